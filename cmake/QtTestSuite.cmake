@@ -1,0 +1,21 @@
+# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...>)
+# One QtTest executable per library; every tst_<Thing>.cpp in DIR is one test class and one
+# CTest entry, so ctest -j runs the classes in parallel.
+function(add_test_suite)
+    cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    add_executable(${ARG_NAME} ${_sources}
+        ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
+        ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
+        ${PROJECT_SOURCE_DIR}/tests/support/TestTree.cpp
+        ${PROJECT_SOURCE_DIR}/tests/support/TestTree.h)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test project_settings)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    file(GLOB _classes CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
+    foreach(_file IN LISTS _classes)
+        get_filename_component(_class ${_file} NAME_WE)
+        add_test(NAME ${ARG_NAME}.${_class} COMMAND ${ARG_NAME} ${_class})
+        set_tests_properties(${ARG_NAME}.${_class} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    endforeach()
+endfunction()

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/SortObject.h"
+#include "common/platform/FileSystem.h"
+
+#include <QString>
+
+// Bit 31 of the attribute word is never a file attribute; callers use it as their own mark.
+constexpr quint32 ATTR_MARK = 0x80000000;
+
+// Sort keys.
+enum SortKey : int {
+    SORT_NAME = 1,
+    SORT_EXT = 2,
+    SORT_SIZE = 3,
+    SORT_DATE = 4,
+    SORT_ATTR = 5,
+    SORT_SUBPATH = 6,
+};
+
+// Process-wide in the design, one per thread here so listings on different threads cannot
+// disturb each other's sorting.
+extern thread_local int g_nSortKey;
+extern thread_local bool g_bSortDescending;
+
+// One entry of a folder listing.
+class CFindData : public CSortObject<CFindData>
+{
+public:
+    static constexpr qsizetype INLINE_NAME_MAX = 14;
+
+    int SortCompare(const CFindData &a, const CFindData &b) const override;
+
+    // A name of at most 14 units goes into the inline buffer, a longer one to m_strName.
+    void SetName(const QString &name);
+    void SetName(const char16_t *name, qsizetype length);
+    QString GetName() const;
+    // The name, prefixed by m_strSubPath and a separator ('/' for both sides; '\' is accepted in
+    // a prefix that already ends with one).
+    QString GetRelName(bool remote) const;
+    // Fills attributes, mode, size and times from a find record (not the name).
+    void SetFromRecord(const Platform::FindRecord &record);
+
+    bool IsDirectory() const { return m_dwAttributes & FILE_ATTRIBUTE_DIRECTORY; }
+    bool IsLink() const { return m_dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT; }
+    // A folder a recursive walk may enter: a directory that is not a link.
+    bool IsWalkableDir() const { return IsDirectory() && !IsLink(); }
+
+    quint32 m_dwAttributes = 0;
+    quint32 m_nMode = 0; // st_mode & 07777
+    quint64 m_nFileSize = 0;
+    quint64 m_nAuxSize = 0;
+    quint64 m_ftCreation = 0;
+    quint64 m_ftLastAccess = 0;
+    quint64 m_ftLastWrite = 0;
+    char16_t m_szName[16] = {};
+    QString m_strName;
+    QString m_strSubPath;
+};

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+namespace Platform {
+
+// One open file. Reading never opens a fifo, socket or device (ERROR_NOT_SUPPORTED) and never
+// follows a link. Writing is fail-safe: a new file is created in place and removed again by
+// Discard; an existing target is written under a temporary name in its folder and renamed over
+// it only by Close, so a failed or cancelled write leaves the old content untouched. A read-only
+// existing target is refused with ERROR_ACCESS_DENIED before anything is written.
+class FileHandle
+{
+public:
+    FileHandle() = default;
+    ~FileHandle(); // discards an uncommitted write
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+
+    bool OpenRead(const QString &path);
+    // createNew: fail with ERROR_FILE_EXISTS when the target exists (nothing is replaced).
+    bool OpenWrite(const QString &path, bool createNew);
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsWriting() const { return m_writing; }
+    int Descriptor() const { return m_fd; }
+
+    // Bytes transferred, or -1. Short counts only at the end of the file.
+    qint64 Read(void *buffer, qint64 count);
+    qint64 Write(const void *buffer, qint64 count);
+    // Moves up to count bytes from source's current position to this file's (in the kernel
+    // where it can); bytes moved, 0 at the end of the source, -1 on failure.
+    qint64 CopyFrom(FileHandle &source, qint64 count);
+
+    bool SetTimes(quint64 ftLastAccess, quint64 ftLastWrite);
+    bool SetMode(quint32 mode);
+    // Gives the file source's owner and group when the process may (as root); true otherwise.
+    bool CopyOwnerFrom(const FileHandle &source);
+
+    // Closes; a write is committed (renamed over an existing target). False when committing
+    // failed, in which case the written data is removed and the old target stays. The last
+    // error is left as it was before on success.
+    bool Close();
+    // Closes and removes whatever this write created; the old target stays. Reads just close.
+    void Discard();
+
+private:
+    int m_fd = -1;
+    bool m_writing = false;
+    QByteArray m_path;     // the name the caller asked for (encoded)
+    QByteArray m_tempPath; // the name being written when replacing an existing target
+};
+
+} // namespace Platform

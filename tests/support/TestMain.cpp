@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/TestRegistry.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+
+// Usage: <exe> [ClassName] [QtTest options]. Without a class name every registered class runs.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool oneClass = argc > 1 && argv[1][0] != '-';
+    std::vector<char *> args{argv[0]};
+    for (int i = oneClass ? 2 : 1; i < argc; ++i)
+        args.push_back(argv[i]);
+
+    int failures = 0;
+    bool found = false;
+    for (auto &[name, factory] : TestRegistry()) {
+        if (oneClass && name != argv[1])
+            continue;
+        found = true;
+        std::unique_ptr<QObject> test = factory();
+        failures += QTest::qExec(test.get(), int(args.size()), args.data());
+    }
+    if (!found) {
+        std::fprintf(stderr, "no test class named %s\n", oneClass ? argv[1] : "(any)");
+        return 2;
+    }
+    return failures == 0 ? 0 : 1;
+}
