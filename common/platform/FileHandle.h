@@ -49,6 +49,7 @@ public:
 private:
     int m_fd = -1;
     bool m_writing = false;
+    bool m_noCopyRange = false; // copy_file_range refused once: use read and write
     QByteArray m_path;     // the name the caller asked for (encoded)
     QByteArray m_tempPath; // the name being written when replacing an existing target
 };

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ TestTree::TestTree(const QStringList &description)
 {
     for (const QString &line : description)
         Add(line);
+}
+
+TestTree::~TestTree()
+{
+    if (!m_dir.isValid())
+        return;
+    ::nftw(QFile::encodeName(m_dir.path()).constData(),
+           [](const char *path, const struct stat *, int type, FTW *) {
+               return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+           },
+           16, FTW_DEPTH | FTW_PHYS);
 }
 
 QString TestTree::Path(const QString &rel) const

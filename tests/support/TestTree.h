@@ -17,6 +17,7 @@ class TestTree
 public:
     TestTree();
     explicit TestTree(const QStringList &description);
+    ~TestTree(); // removes the tree byte-wise, so names that are not UTF-8 go too
 
     bool IsValid() const { return m_dir.isValid(); }
     QString Root() const { return m_dir.path(); }

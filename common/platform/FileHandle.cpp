@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/platform/FileHandle.h"
+
+#include "common/platform/Errors.h"
+#include "common/platform/FileTime.h"
+#include "common/platform/NameCodec.h"
+#include "common/platform/TempName.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+bool Fail(int err, const QByteArray &path = {})
+{
+    SetLastErrno(err, path);
+    return false;
+}
+
+bool FailWith(quint32 code)
+{
+    SetLastError(code);
+    return false;
+}
+
+// Keeps the thread's last error across clean-up calls.
+class LastErrorGuard
+{
+public:
+    LastErrorGuard() : m_saved(GetLastError()) {}
+    ~LastErrorGuard() { SetLastError(m_saved); }
+
+private:
+    quint32 m_saved;
+};
+
+bool IsNotCopyable(int err)
+{
+    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF;
+}
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    if (m_writing)
+        Discard();
+    else if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileHandle::OpenRead(const QString &path)
+{
+    if (m_fd >= 0)
+        Close();
+    const QByteArray p = EncodeName(path);
+    // O_NONBLOCK so that a fifo cannot hang the open; it is refused right after.
+    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : Fail(errno, p);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return FailWith(folder ? ERROR_ACCESS_DENIED : ERROR_NOT_SUPPORTED);
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fd = fd;
+    m_path = p;
+    return true;
+}
+
+bool FileHandle::OpenWrite(const QString &path, bool createNew)
+{
+    if (m_fd >= 0)
+        Close();
+    const QByteArray p = EncodeName(path);
+    int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && errno == EEXIST && createNew)
+        return FailWith(ERROR_FILE_EXISTS);
+    if (fd < 0 && errno != EEXIST)
+        return Fail(errno, p);
+    m_tempPath.clear();
+    if (fd < 0) {
+        // Replacing: a read-only target or a folder is refused before anything is written.
+        struct stat st;
+        if (::lstat(p.constData(), &st) != 0)
+            return Fail(errno, p);
+        if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))
+            return FailWith(ERROR_ACCESS_DENIED);
+        fd = CreateTempBeside(p, m_tempPath);
+        if (fd < 0)
+            return Fail(errno, p);
+        if (S_ISREG(st.st_mode))
+            ::fchmod(fd, st.st_mode & 07777);
+    }
+    m_fd = fd;
+    m_path = p;
+    m_writing = true;
+    return true;
+}
+
+qint64 FileHandle::Read(void *buffer, qint64 count)
+{
+    qint64 total = 0;
+    auto *out = static_cast<char *>(buffer);
+    while (total < count) {
+        const ssize_t n = ::read(m_fd, out + total, size_t(count - total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+            return -1;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    return total;
+}
+
+qint64 FileHandle::Write(const void *buffer, qint64 count)
+{
+    qint64 total = 0;
+    const auto *in = static_cast<const char *>(buffer);
+    while (total < count) {
+        const ssize_t n = ::write(m_fd, in + total, size_t(count - total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+            return -1;
+        }
+        total += n;
+    }
+    return total;
+}
+
+qint64 FileHandle::CopyFrom(FileHandle &source, qint64 count)
+{
+    qint64 total = 0;
+    while (total < count && !m_noCopyRange) {
+        const ssize_t n = ::copy_file_range(source.m_fd, nullptr, m_fd, nullptr, size_t(count - total), 0);
+        if (n > 0) {
+            total += n;
+            continue;
+        }
+        if (n == 0)
+            return total;
+        if (errno == EINTR)
+            continue;
+        if (total == 0 && IsNotCopyable(errno)) {
+            m_noCopyRange = true; // this pair of files needs the plain loop
+            break;
+        }
+        Fail(errno);
+        return -1;
+    }
+    if (total > 0 || !m_noCopyRange)
+        return total;
+    thread_local std::vector<char> buffer;
+    buffer.resize(size_t(qMin<qint64>(count, 1 << 20)));
+    while (total < count) {
+        const qint64 n = source.Read(buffer.data(), qMin<qint64>(qint64(buffer.size()), count - total));
+        if (n <= 0)
+            return n < 0 ? -1 : total;
+        if (Write(buffer.data(), n) != n)
+            return -1;
+        total += n;
+        if (n < qint64(buffer.size()))
+            break;
+    }
+    return total;
+}
+
+bool FileHandle::SetTimes(quint64 ftLastAccess, quint64 ftLastWrite)
+{
+    const timespec times[2] = {TimespecFromFileTime(ftLastAccess), TimespecFromFileTime(ftLastWrite)};
+    return ::futimens(m_fd, times) == 0 || Fail(errno);
+}
+
+bool FileHandle::SetMode(quint32 mode)
+{
+    return ::fchmod(m_fd, mode & 07777) == 0 || Fail(errno);
+}
+
+bool FileHandle::CopyOwnerFrom(const FileHandle &source)
+{
+    if (::geteuid() != 0)
+        return true;
+    struct stat st;
+    if (::fstat(source.m_fd, &st) != 0)
+        return Fail(errno);
+    return ::fchown(m_fd, st.st_uid, st.st_gid) == 0 || Fail(errno);
+}
+
+bool FileHandle::Close()
+{
+    if (m_fd < 0)
+        return true;
+    if (!m_writing) {
+        ::close(m_fd);
+        m_fd = -1;
+        return true;
+    }
+    const int closed = ::close(m_fd);
+    const int closeErr = errno;
+    m_fd = -1;
+    m_writing = false;
+    const QByteArray written = m_tempPath.isEmpty() ? m_path : m_tempPath;
+    if (closed == 0 && (m_tempPath.isEmpty() || ::rename(m_tempPath.constData(), m_path.constData()) == 0)) {
+        m_tempPath.clear();
+        return true;
+    }
+    const int err = closed != 0 ? closeErr : errno;
+    ::unlink(written.constData());
+    m_tempPath.clear();
+    return Fail(err, m_path);
+}
+
+void FileHandle::Discard()
+{
+    LastErrorGuard keep;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_writing)
+        ::unlink((m_tempPath.isEmpty() ? m_path : m_tempPath).constData());
+    m_fd = -1;
+    m_writing = false;
+    m_tempPath.clear();
+}
+
+} // namespace Platform
