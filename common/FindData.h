@@ -36,6 +36,16 @@ public:
     void SetName(const QString &name);
     void SetName(const char16_t *name, qsizetype length);
     QString GetName() const;
+    // The name without a copy; valid while the entry is unchanged.
+    QStringView GetNameView() const
+    {
+        if (!m_strName.isEmpty())
+            return m_strName;
+        qsizetype length = 0;
+        while (length < INLINE_NAME_MAX && m_szName[length])
+            ++length;
+        return QStringView(m_szName, length);
+    }
     // The name, prefixed by m_strSubPath and a separator ('/' for both sides; '\' is accepted in
     // a prefix that already ends with one).
     QString GetRelName(bool remote) const;

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FTPFileOp.h"
+
+#include "common/FindData.h"
+#include "common/PathText.h"
+#include "common/platform/FileSystem.h"
+
+#include <cstring>
+
+namespace {
+constexpr quint16 ERROR_REMOTE_EXTENDED = 12003;
+
+bool IsMissingPathError(quint32 error)
+{
+    const quint16 code = quint16(error);
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_REMOTE_EXTENDED;
+}
+} // namespace
+
+bool CFTPFileOp::PrepareBuffer()
+{
+    if (!AllocBuffer())
+        return false;
+    if (BlockSize() > 0)
+        return true;
+    Platform::SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// Never more than the buffer holds, whatever an AllocBuffer override left behind.
+qint64 CFTPFileOp::BlockSize() const
+{
+    return qMin(qint64(m_nBufSize), qint64(m_pBuf.size()));
+}
+
+bool CFTPFileOp::CopyFile(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry)
+{
+    if (!PrepareBuffer())
+        return false;
+    const QString target = IsSameFile(srcPath, dstPath) ? FreeCopyName(dstPath) : dstPath;
+    // A link is copied as a link and never read through.
+    if (srcEntry.IsLink())
+        return CopyLink(srcPath, target, srcEntry);
+    // Opening a fifo or device for reading could block for ever.
+    if (srcEntry.m_dwAttributes & FILE_ATTRIBUTE_DEVICE) {
+        Platform::SetLastError(ERROR_NOT_SUPPORTED);
+        return false;
+    }
+    if (!m_src.Open(srcPath, 0, m_nTransferType))
+        return false;
+    if (TransferBlocks(srcPath, target, srcEntry))
+        return true;
+    // Never delete the target by name here: an existing one must keep its old content.
+    // Discard removes only what this write created.
+    m_src.Close();
+    m_dst.Discard();
+    return false;
+}
+
+// Same path, or another name of the same file (a hard link). Names differing only in case are
+// different files here.
+bool CFTPFileOp::IsSameFile(const QString &srcPath, const QString &dstPath)
+{
+    if (srcPath == dstPath)
+        return true;
+    return !m_src.m_hConnect && !m_dst.m_hConnect && Platform::IsSameFile(srcPath, dstPath);
+}
+
+// stem + n + extension for the first n whose name is not taken.
+QString CFTPFileOp::FreeCopyName(const QString &dstPath)
+{
+    const QString stem = SplitPathParts(dstPath, SPLIT_DRIVE | SPLIT_FOLDER | SPLIT_BASE);
+    const QString ext = SplitPathParts(dstPath, SPLIT_EXT);
+    QString candidate;
+    for (quint32 n = 1; n != 0; ++n) {
+        candidate = stem + QString::number(n) + ext;
+        // lstat, so a dangling link or an unreadable file still holds its name
+        if (m_dst.GetAttributes(candidate) == INVALID_FILE_ATTRIBUTES)
+            break;
+    }
+    return candidate;
+}
+
+bool CFTPFileOp::TransferBlocks(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry)
+{
+    const qint64 blockSize = BlockSize();
+    // The first block goes through the buffer, so a source that cannot be read never
+    // touches the target.
+    qint64 got = m_src.Read(m_pBuf.data(), blockSize);
+    if (got < 0 || IsCanceled() || !OpenTarget(srcPath, dstPath))
+        return false;
+    if (got > 0 && !WriteBlock(got))
+        return false;
+    quint64 total = quint64(got);
+    while (got == blockSize) {
+        Progress(total);
+        if (IsCanceled())
+            return false;
+        got = MoveBlock(blockSize);
+        if (got < 0 || IsCanceled())
+            return false;
+        total += quint64(got);
+    }
+    return CommitTarget(dstPath, srcEntry);
+}
+
+bool CFTPFileOp::WriteBlock(qint64 count)
+{
+    const qint64 written = m_dst.Write(m_pBuf.constData(), count);
+    if (written == count)
+        return true;
+    // A short write would leave an incomplete copy behind a success.
+    if (written >= 0)
+        Platform::SetLastError(ERROR_DISK_FULL);
+    return false;
+}
+
+// One block from source to target without passing through the buffer; fewer bytes than count
+// only at the end of the source.
+qint64 CFTPFileOp::MoveBlock(qint64 count)
+{
+    qint64 moved = 0;
+    while (moved < count) {
+        const qint64 step = m_dst.CopyFrom(m_src, count - moved);
+        if (step < 0)
+            return -1;
+        if (step == 0)
+            break;
+        moved += step;
+    }
+    return moved;
+}
+
+// Gives the written target its owner, times and mode while it is still open, then commits it.
+bool CFTPFileOp::CommitTarget(const QString &dstPath, const CFindData &srcEntry)
+{
+    // The owner first: changing it drops set-id bits, which the mode then restores.
+    m_dst.CopyOwnerFrom(m_src);
+    m_src.Close();
+    m_dst.SetTimes(srcEntry);
+    // The mode carries read-only and every other permission; an entry without one (never
+    // listed locally) gets its attribute word after the commit instead.
+    const bool hasMode = srcEntry.m_nMode != 0;
+    if (hasMode)
+        m_dst.SetMode(srcEntry.m_nMode);
+    if (!m_dst.Close())
+        return false;
+    if (!hasMode)
+        m_dst.SetAttributes(dstPath, srcEntry.m_dwAttributes & ~ATTR_MARK);
+    return true;
+}
+
+bool CFTPFileOp::CopyLink(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry)
+{
+    if (m_src.m_hConnect || m_dst.m_hConnect) {
+        Platform::SetLastError(ERROR_NOT_SUPPORTED);
+        return false;
+    }
+    // A missing target folder is made as for a file.
+    while (!Platform::CopySymlink(srcPath, dstPath, srcEntry.m_ftLastAccess, srcEntry.m_ftLastWrite)) {
+        if (!MakeTargetFolder(srcPath, dstPath))
+            return false;
+    }
+    return true;
+}
+
+bool CFTPFileOp::OpenTarget(const QString &srcPath, const QString &dstPath)
+{
+    while (!m_dst.Open(dstPath, OPEN_WRITE, m_nTransferType)) {
+        if (!MakeTargetFolder(srcPath, dstPath))
+            return false;
+    }
+    return true;
+}
+
+// After dstPath could not be written: makes one more level of its folder chain. False when the
+// failure had another cause or no level can be made.
+bool CFTPFileOp::MakeTargetFolder(const QString &srcPath, const QString &dstPath)
+{
+    const quint32 error = Platform::GetLastError();
+    if (!IsMissingPathError(error))
+        return false;
+    QString dstFolder = dstPath;
+    if (!RemoveFileSpec(dstFolder))
+        return false;
+    QString srcFolder = srcPath;
+    if (!RemoveFileSpec(srcFolder))
+        srcFolder.clear();
+    if (MakeDirs(dstFolder, srcFolder))
+        return true;
+    // The whole chain exists, so the folder was not the problem: keep the first error.
+    if (quint16(Platform::GetLastError()) == ERROR_ALREADY_EXISTS)
+        Platform::SetLastError(error);
+    return false;
+}
+
+bool CFTPFileOp::MakeDirs(const QString &dir, const QString &srcDir)
+{
+    if (m_dst.CreateDir(dir)) {
+        if (!srcDir.isEmpty()) {
+            const quint32 attributes = m_src.GetAttributes(srcDir);
+            // Read-only is not passed on: on Linux it would forbid filling the new folder.
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~FILE_ATTRIBUTE_DIRECTORY))
+                m_dst.SetAttributes(dir, attributes & ~FILE_ATTRIBUTE_READONLY);
+        }
+        return true;
+    }
+    if (!IsMissingPathError(Platform::GetLastError()))
+        return false;
+    QString parent = dir;
+    if (!RemoveFileSpec(parent))
+        return false;
+    QString srcParent = srcDir;
+    if (srcParent.isEmpty() || !RemoveFileSpec(srcParent))
+        srcParent.clear();
+    return MakeDirs(parent, srcParent);
+}
+
+int CFTPFileOp::CompareContents(const QString &srcPath, const QString &dstPath)
+{
+    if (!PrepareBuffer())
+        return 0;
+    if (m_pBuf2.size() < BlockSize())
+        m_pBuf2.resize(BlockSize());
+    if (!m_src.Open(srcPath, 0, m_nTransferType))
+        return 0;
+    const int result = CompareOpenFiles(dstPath);
+    m_src.Close();
+    m_dst.Close();
+    return result;
+}
+
+int CFTPFileOp::CompareOpenFiles(const QString &dstPath)
+{
+    const qint64 blockSize = BlockSize();
+    quint64 total = 0;
+    for (;;) {
+        const qint64 got = m_src.Read(m_pBuf.data(), blockSize);
+        if (got < 0 || IsCanceled())
+            return 0;
+        // Opened even for an empty source: a missing target is no match.
+        if (!m_dst.IsOpen() && !m_dst.Open(dstPath, 0, m_nTransferType))
+            return 0;
+        if (got == 0)
+            return TargetAtEnd();
+        const qint64 theirs = m_dst.Read(m_pBuf2.data(), got);
+        if (theirs < 0)
+            return 0;
+        // A shorter target differs; comparing past its end would compare a stale buffer.
+        if (theirs != got || std::memcmp(m_pBuf.constData(), m_pBuf2.constData(), size_t(got)) != 0)
+            return -1;
+        if (got < blockSize)
+            return TargetAtEnd();
+        total += quint64(theirs);
+        Progress(total);
+        if (IsCanceled())
+            return 0;
+    }
+}
+
+// After the whole source matched: 1 when the target ends there too, -1 when it is longer,
+// 0 when it cannot be read.
+int CFTPFileOp::TargetAtEnd()
+{
+    char extra;
+    const qint64 got = m_dst.Read(&extra, 1);
+    return got < 0 ? 0 : (got == 0 ? 1 : -1);
+}

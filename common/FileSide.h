@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/platform/FileHandle.h"
+
+#include <QString>
+
+class CFindData;
+
+// Open flags.
+constexpr quint32 OPEN_WRITE = 0x0001;      // else for reading
+constexpr quint32 OPEN_CREATE_NEW = 0x1000; // with OPEN_WRITE: fail when the file exists
+
+// One side of a file operation: the local file system, or a remote connection. No remote
+// connection is ever opened here, so with a non-zero m_hConnect every operation fails with
+// ERROR_NOT_SUPPORTED rather than pretending to succeed.
+class CFileSide
+{
+public:
+    // Closes (so commits) any open file first. Writing replaces an existing file only when
+    // Close commits it.
+    bool Open(const QString &name, quint32 flags, quint32 transferType);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Bytes transferred, or -1.
+    qint64 Read(void *buffer, qint64 count);
+    qint64 Write(const void *buffer, qint64 count);
+    // Moves up to count bytes from source's open file into this side's open file (in the kernel
+    // where it can); bytes moved, 0 at the end of the source, -1 on failure.
+    qint64 CopyFrom(CFileSide &source, qint64 count);
+    // Closes; a write is committed here. False when committing failed (the old target stays).
+    // Closing a read leaves the last error as it was. True when nothing is open.
+    bool Close();
+    // Closes and throws away an unfinished write: a new file is removed, an existing target
+    // keeps its old content. Keeps the last error of the failure that led here.
+    void Discard();
+
+    // On the open file.
+    bool SetTimes(const CFindData &entry);
+    bool SetMode(quint32 mode);
+    bool CopyOwnerFrom(const CFileSide &source);
+
+    // By name, on this side's file system.
+    bool SetAttributes(const QString &name, quint32 attributes);
+    // INVALID_FILE_ATTRIBUTES when they cannot be read.
+    quint32 GetAttributes(const QString &name);
+    bool CreateDir(const QString &name);
+    bool DeleteFile(const QString &name);
+    bool RemoveDir(const QString &name);
+    // Never replaces an existing target.
+    bool Rename(const QString &oldName, const QString &newName);
+
+    quintptr m_hConnect = 0; // remote connection; 0 for the local file system
+
+private:
+    bool FailIfRemote() const;
+
+    Platform::FileHandle m_file;
+};

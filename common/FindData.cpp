@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FindData.h"
+
+#include <algorithm>
+#include <type_traits>
+
+thread_local int g_nSortKey = SORT_NAME;
+thread_local bool g_bSortDescending = false;
+
+namespace {
+
+
+char16_t FoldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Names compare with ASCII letters folded and every other unit by its value.
+int CompareNoCase(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t ca = FoldAscii(pa[i]);
+        const char16_t cb = FoldAscii(pb[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+template<typename T>
+int CompareValues(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The part from the last dot of the last component, dot included; a view so that sorting
+// allocates nothing.
+QStringView ExtensionView(QStringView name)
+{
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name[i];
+        if (c == u'.')
+            return name.sliced(i);
+        if (c == u'/' || c == u'\\')
+            break;
+    }
+    return {};
+}
+
+int ComparePrimary(const CFindData &a, const CFindData &b)
+{
+    switch (g_nSortKey) {
+    case SORT_EXT:
+        return CompareNoCase(ExtensionView(a.GetNameView()), ExtensionView(b.GetNameView()));
+    case SORT_SIZE:
+        return CompareValues(a.m_nFileSize, b.m_nFileSize);
+    case SORT_DATE:
+        return CompareValues(a.m_ftLastWrite, b.m_ftLastWrite);
+    case SORT_ATTR:
+        return CompareValues(a.m_dwAttributes, b.m_dwAttributes);
+    case SORT_SUBPATH:
+        return CompareNoCase(a.m_strSubPath, b.m_strSubPath);
+    default:
+        return 0;
+    }
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+} // namespace
+
+int CFindData::SortCompare(const CFindData &a, const CFindData &b) const
+{
+    if (const int primary = ComparePrimary(a, b))
+        return g_bSortDescending ? -primary : primary;
+    const int byName = CompareNoCase(a.GetNameView(), b.GetNameView());
+    // Only a name sort reverses the names; every other key breaks ties in ascending order.
+    return (g_nSortKey == SORT_NAME && g_bSortDescending) ? -byName : byName;
+}
+
+void CFindData::SetName(const QString &name)
+{
+    if (name.size() > INLINE_NAME_MAX) {
+        m_szName[0] = 0;
+        m_strName = name;
+        return;
+    }
+    SetName(reinterpret_cast<const char16_t *>(name.utf16()), name.size());
+}
+
+void CFindData::SetName(const char16_t *name, qsizetype length)
+{
+    if (length > INLINE_NAME_MAX) {
+        m_szName[0] = 0;
+        m_strName = QString(reinterpret_cast<const QChar *>(name), length);
+        return;
+    }
+    std::copy_n(name, length, m_szName);
+    m_szName[length] = 0;
+    m_strName.clear();
+}
+
+QString CFindData::GetName() const
+{
+    return m_strName.isEmpty() ? GetNameView().toString() : m_strName;
+}
+
+QString CFindData::GetRelName(bool remote) const
+{
+    Q_UNUSED(remote); // both sides write '/' here
+    if (m_strSubPath.isEmpty())
+        return GetName();
+    const QStringView name = GetNameView();
+    const bool needsSeparator = !IsSeparator(m_strSubPath.back());
+    QString rel;
+    rel.reserve(m_strSubPath.size() + 1 + name.size());
+    rel += m_strSubPath;
+    if (needsSeparator)
+        rel += u'/';
+    rel += name;
+    return rel;
+}
+
+void CFindData::SetFromRecord(const Platform::FindRecord &record)
+{
+    m_dwAttributes = record.dwFileAttributes;
+    m_nMode = record.nMode;
+    m_nFileSize = record.nFileSize;
+    m_ftCreation = record.ftCreationTime;
+    m_ftLastAccess = record.ftLastAccessTime;
+    m_ftLastWrite = record.ftLastWriteTime;
+}

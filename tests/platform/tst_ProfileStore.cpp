@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/platform/ProfileStore.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_ProfileStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void missingValues_data();
+    void missingValues();
+    void handWrittenIni();
+    void userStoreLocation();
+    void removeSectionAndValue_data();
+    void removeSectionAndValue();
+    void slashesInNames();
+    void syncFailure();
+
+private:
+    std::unique_ptr<CSettingsProfileStore> Open(const QString &backend) const;
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_files;
+};
+
+void tst_ProfileStore::initTestCase()
+{
+    // Before the first QSettings use: it keeps the folder it found first.
+    QVERIFY(m_config.isValid());
+    QVERIFY(m_files.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    QCOMPARE(CSettingsProfileStore::OpenUserStore()->FileName(), m_config.path() + u"/k.velt/Ferrow.conf"_s);
+}
+
+std::unique_ptr<CSettingsProfileStore> tst_ProfileStore::Open(const QString &backend) const
+{
+    if (backend == u"user"_s)
+        return CSettingsProfileStore::OpenUserStore();
+    return CSettingsProfileStore::OpenIniFile(m_files.path() + u"/export/ferrow.ini"_s);
+}
+
+void tst_ProfileStore::roundTrip_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("user store") << u"user"_s;
+    QTest::newRow("ini file") << u"ini"_s;
+}
+
+void tst_ProfileStore::roundTrip()
+{
+    QFETCH(QString, backend);
+    const QByteArray binary("\xff\xfe\x00\x80\n=[x]\x7f", 10);
+    const QString japanese = u"日本語のフォルダ/データ"_s;
+    const QStringList texts{japanese, u"@ByteArray(not binary)"_s, u"a, b;c"_s, u"  padded  "_s, u"\"quoted\""_s};
+    {
+        auto store = Open(backend);
+        store->WriteInt(u"Round"_s, u"Negative"_s, -2147483647 - 1);
+        store->WriteInt(u"Round"_s, u"Max"_s, 2147483647);
+        store->WriteBinary(u"Round"_s, u"Binary"_s, binary);
+        store->WriteString(u"Round"_s, u"Empty"_s, QString());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            store->WriteString(u"Round"_s, u"Text%1"_s.arg(i), texts[i]);
+        store->WriteString(u"\u5C65\u6B74"_s, u"\u540D\u524D"_s, japanese);
+        QVERIFY(store->Sync());
+    }
+    auto store = Open(backend);
+    QCOMPARE(store->GetInt(u"Round"_s, u"Negative"_s, 0), -2147483647 - 1);
+    QCOMPARE(store->GetInt(u"Round"_s, u"Max"_s, 0), 2147483647);
+    QCOMPARE(store->GetBinary(u"Round"_s, u"Binary"_s), binary);
+    QVERIFY(store->Contains(u"Round"_s, u"Empty"_s));
+    QCOMPARE(store->GetString(u"Round"_s, u"Empty"_s, u"default"_s), QString());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(store->GetString(u"Round"_s, u"Text%1"_s.arg(i)), texts[i]);
+    QCOMPARE(store->GetString(u"\u5C65\u6B74"_s, u"\u540D\u524D"_s), japanese);
+    QVERIFY(store->Sections().contains(u"\u5C65\u6B74"_s));
+}
+
+void tst_ProfileStore::missingValues_data()
+{
+    roundTrip_data();
+}
+
+void tst_ProfileStore::missingValues()
+{
+    QFETCH(QString, backend);
+    auto store = Open(backend);
+    store->WriteString(u"Missing"_s, u"Word"_s, u"twelve"_s);
+    QVERIFY(store->Sync());
+
+    QVERIFY(!store->Contains(u"Missing"_s, u"Nothing"_s));
+    QCOMPARE(store->GetInt(u"Missing"_s, u"Nothing"_s, 17), 17);
+    QCOMPARE(store->GetString(u"Missing"_s, u"Nothing"_s, u"default"_s), u"default"_s);
+    QCOMPARE(store->GetString(u"Missing"_s, u"Nothing"_s), QString());
+    QCOMPARE(store->GetBinary(u"Missing"_s, u"Nothing"_s), QByteArray());
+    QCOMPARE(store->GetInt(u"No such section"_s, u"Word"_s, -3), -3);
+    // A value that is not a number reads as the default.
+    QCOMPARE(store->GetInt(u"Missing"_s, u"Word"_s, 5), 5);
+}
+
+void tst_ProfileStore::handWrittenIni()
+{
+    const QString path = m_files.path() + u"/hand.ini"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[general]\r\n"
+               "Top=5\r\n"
+               "[Settings]\r\n"
+               "Num=42\r\n"
+               "Spaced =  -7 \r\n"
+               "Hex=0x1F\r\n"
+               "Word=abc\r\n"
+               "Masks=*.txt, *.doc\r\n"
+               "Folder=/home/\xe5\xb1\xb1\xe7\x94\xb0/src\r\n"
+               "\r\n"
+               "[Sheet1]\r\n"
+               "Label=Backup\r\n");
+    file.close();
+
+    auto store = CSettingsProfileStore::OpenIniFile(path);
+    QCOMPARE(store->GetInt(u"Settings"_s, u"Num"_s, 0), 42);
+    QCOMPARE(store->GetInt(u"Settings"_s, u"Spaced"_s, 0), -7);
+    QCOMPARE(store->GetInt(u"Settings"_s, u"Hex"_s, 0), 31);
+    QCOMPARE(store->GetInt(u"Settings"_s, u"Word"_s, 9), 9);
+    // An unquoted comma must not lose the value.
+    QCOMPARE(store->GetString(u"Settings"_s, u"Masks"_s), u"*.txt, *.doc"_s);
+    QCOMPARE(store->GetString(u"Settings"_s, u"Folder"_s), u"/home/山田/src"_s);
+    QCOMPARE(store->GetString(u"Sheet1"_s, u"Label"_s), u"Backup"_s);
+    QCOMPARE(store->GetInt(u"General"_s, u"Top"_s, 0), 5);
+
+    QStringList sections = store->Sections();
+    sections.sort();
+    QCOMPARE(sections, (QStringList{u"General"_s, u"Settings"_s, u"Sheet1"_s}));
+
+    store->RemoveSection(u"General"_s);
+    QVERIFY(!store->Contains(u"General"_s, u"Top"_s));
+    QCOMPARE(store->GetInt(u"Settings"_s, u"Num"_s, 0), 42);
+}
+
+void tst_ProfileStore::userStoreLocation()
+{
+    const QString folder = m_config.path() + u"/k.velt"_s;
+    QCOMPARE(GetSettingsFolder(), folder);
+    QCOMPARE(GetProgramFilePath(u"ferrow.ini"_s), folder + u"/ferrow.ini"_s);
+    {
+        auto store = CSettingsProfileStore::OpenUserStore();
+        QCOMPARE(store->FileName(), folder + u"/Ferrow.conf"_s);
+        store->WriteString(u"Settings"_s, u"Folder"_s, u"/picked"_s);
+        QVERIFY(store->Sync());
+    }
+    QFile conf(folder + u"/Ferrow.conf"_s);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    QVERIFY(conf.readAll().contains("Folder=/picked"));
+
+    // Only the user's own file counts, not an organisation-wide one beside it.
+    QFile orgWide(m_config.path() + u"/k.velt.conf"_s);
+    QVERIFY(orgWide.open(QIODevice::WriteOnly));
+    orgWide.write("[Settings]\nShared=1\n");
+    orgWide.close();
+    QVERIFY(!CSettingsProfileStore::OpenUserStore()->Contains(u"Settings"_s, u"Shared"_s));
+
+    // The program's own files follow XDG_CONFIG_HOME whenever it is read.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(other.path()));
+    const QString moved = GetProgramFilePath(u"ferrowlog.txt"_s);
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(moved, other.path() + u"/k.velt/ferrowlog.txt"_s);
+}
+
+void tst_ProfileStore::removeSectionAndValue_data()
+{
+    roundTrip_data();
+}
+
+void tst_ProfileStore::removeSectionAndValue()
+{
+    QFETCH(QString, backend);
+    {
+        auto store = Open(backend);
+        store->WriteInt(u"Sheet1"_s, u"Operation"_s, 1);
+        store->WriteString(u"Sheet1"_s, u"Source"_s, u"/a"_s);
+        store->WriteInt(u"Sheet2"_s, u"Operation"_s, 2);
+        store->WriteInt(u"Sheet2"_s, u"Flags"_s, 3);
+        store->RemoveSection(u"Sheet1"_s);
+        store->RemoveValue(u"Sheet2"_s, u"Flags"_s);
+        QVERIFY(!store->Sections().contains(u"Sheet1"_s));
+        QVERIFY(store->Sync());
+    }
+    auto store = Open(backend);
+    QVERIFY(!store->Sections().contains(u"Sheet1"_s));
+    QVERIFY(!store->Contains(u"Sheet1"_s, u"Source"_s));
+    QVERIFY(!store->Contains(u"Sheet2"_s, u"Flags"_s));
+    QCOMPARE(store->GetInt(u"Sheet2"_s, u"Operation"_s, 0), 2);
+}
+
+void tst_ProfileStore::slashesInNames()
+{
+    auto store = Open(u"ini"_s);
+    store->WriteString(u"Odd"_s, u"a/b"_s, u"slash"_s);
+    store->WriteString(u"Odd"_s, u"a\\b"_s, u"backslash"_s);
+    store->WriteString(u"Odd/Sub"_s, u"c"_s, u"nested"_s);
+    QVERIFY(store->Sync());
+    QCOMPARE(store->GetString(u"Odd"_s, u"a/b"_s), u"slash"_s);
+    QCOMPARE(store->GetString(u"Odd/Sub"_s, u"c"_s), u"nested"_s);
+    store->RemoveSection(u"Odd"_s);
+    QVERIFY(!store->Contains(u"Odd/Sub"_s, u"c"_s));
+}
+
+void tst_ProfileStore::syncFailure()
+{
+    // A regular file where the folder should be: the write must fail even for root.
+    TestTree tree({u"blocker=not a folder"_s});
+    QVERIFY(tree.IsValid());
+    auto store = CSettingsProfileStore::OpenIniFile(tree.Path(u"blocker/ferrow.ini"_s));
+    store->WriteInt(u"Settings"_s, u"Num"_s, 1);
+    QVERIFY(!store->Sync());
+}
+
+REGISTER_TEST(tst_ProfileStore)
+#include "tst_ProfileStore.moc"
