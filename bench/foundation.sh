@@ -27,7 +27,8 @@ pair() { # name, command A (ours), command B (peer); prints median ours/peer
     local name=$1 a=$2 b=$3 ratios=() ta tb
     eval "$a" >/dev/null 2>&1; eval "$b" >/dev/null 2>&1
     for _ in $(seq "$rounds"); do
-        ta=$(seconds bash -c "$a"); tb=$(seconds bash -c "$b")
+        # Dirty pages of the previous run must not be written back inside the next one.
+        sync; ta=$(seconds bash -c "$a"); sync; tb=$(seconds bash -c "$b")
         ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
         echo "  $name: ours ${ta}s peer ${tb}s"
     done

@@ -55,7 +55,7 @@ public:
     // Opens dstPath for writing, making a missing folder chain one level per attempt.
     bool OpenTarget(const QString &srcPath, const QString &dstPath);
     // Creates dir, or its highest missing ancestor only; srcDir (may be empty) lends its
-    // attributes to the new folder.
+    // permissions to the new folder.
     bool MakeDirs(const QString &dir, const QString &srcDir);
 
     // IDRETRY or IDCANCEL; ID_TOALL without asking when m_bIgnoreErrors.
@@ -120,6 +120,7 @@ private:
     bool IsSameFile(const QString &srcPath, const QString &dstPath);
     QString FreeCopyName(const QString &dstPath);
     bool MakeTargetFolder(const QString &srcPath, const QString &dstPath);
+    void CarryFolderMode(const QString &srcDir, const QString &dir);
     int CompareOpenFiles(const QString &dstPath);
     int TargetAtEnd();
 };

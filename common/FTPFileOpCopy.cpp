@@ -197,12 +197,8 @@ bool CFTPFileOp::MakeTargetFolder(const QString &srcPath, const QString &dstPath
 bool CFTPFileOp::MakeDirs(const QString &dir, const QString &srcDir)
 {
     if (m_dst.CreateDir(dir)) {
-        if (!srcDir.isEmpty()) {
-            const quint32 attributes = m_src.GetAttributes(srcDir);
-            // Read-only is not passed on: on Linux it would forbid filling the new folder.
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~FILE_ATTRIBUTE_DIRECTORY))
-                m_dst.SetAttributes(dir, attributes & ~FILE_ATTRIBUTE_READONLY);
-        }
+        if (!srcDir.isEmpty())
+            CarryFolderMode(srcDir, dir);
         return true;
     }
     if (!IsMissingPathError(Platform::GetLastError()))
@@ -214,6 +210,16 @@ bool CFTPFileOp::MakeDirs(const QString &dir, const QString &srcDir)
     if (srcParent.isEmpty() || !RemoveFileSpec(srcParent))
         srcParent.clear();
     return MakeDirs(parent, srcParent);
+}
+
+// A new folder takes its source folder's permissions, so a private folder stays private, but
+// the owner keeps write access: a read-only folder could not be filled.
+void CFTPFileOp::CarryFolderMode(const QString &srcDir, const QString &dir)
+{
+    Platform::FindRecord record;
+    if (!m_src.m_hConnect && !m_dst.m_hConnect && Platform::GetFileInfo(srcDir, record)
+        && (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        Platform::SetFileMode(dir, record.nMode | 0700);
 }
 
 int CFTPFileOp::CompareContents(const QString &srcPath, const QString &dstPath)

@@ -249,6 +249,7 @@ void tst_CopyFile::missingFoldersMadeOneLevelAtATime()
 {
     TestTree tree({u"src/x/y/z/f.txt=deep"_s, u"dst/"_s});
     tree.SetMode(u"src/x"_s, 0555);
+    tree.SetMode(u"src/x/y"_s, 0700);
     const auto writable = qScopeGuard([&] { tree.SetMode(u"src/x"_s, 0755); }); // so it can be removed
     FileOpProbe op;
 
@@ -256,9 +257,10 @@ void tst_CopyFile::missingFoldersMadeOneLevelAtATime()
     QCOMPARE(tree.List(u"dst"_s), QStringList{u"x"_s});
     QVERIFY(tree.List(u"dst/x"_s).isEmpty());
     // A read-only source folder must not make its copy unfillable.
-    QVERIFY(tree.Mode(u"dst/x"_s) & 0200);
+    QCOMPARE(tree.Mode(u"dst/x"_s), 0755u);
     QVERIFY(op.MakeDirs(tree.Path(u"dst/x/y/z"_s), tree.Path(u"src/x/y/z"_s)));
     QCOMPARE(tree.List(u"dst/x"_s), QStringList{u"y"_s});
+    QCOMPARE(tree.Mode(u"dst/x/y"_s), 0700u); // a private folder stays private
 
     // A copy makes the rest of the chain itself.
     const CFindData entry = EntryOf(tree.Path(u"src/x/y/z/f.txt"_s));
