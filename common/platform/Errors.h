@@ -41,6 +41,19 @@ quint32 MapErrno(int err);
 // stores it as the last error and returns it. An empty path maps like MapErrno.
 quint32 SetLastErrno(int err, const QByteArray &path = {});
 
+// Shorthands for failure paths: store the error, return false.
+inline bool Fail(int err, const QByteArray &path = {})
+{
+    SetLastErrno(err, path);
+    return false;
+}
+
+inline bool FailWith(quint32 code)
+{
+    SetLastError(code);
+    return false;
+}
+
 // A short English text for a mapped number, strerror for an errno number; never empty.
 QString ErrorText(quint32 code);
 

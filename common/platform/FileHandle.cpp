@@ -15,18 +15,6 @@
 namespace Platform {
 
 namespace {
-bool Fail(int err, const QByteArray &path = {})
-{
-    SetLastErrno(err, path);
-    return false;
-}
-
-bool FailWith(quint32 code)
-{
-    SetLastError(code);
-    return false;
-}
-
 // Keeps the thread's last error across clean-up calls.
 class LastErrorGuard
 {

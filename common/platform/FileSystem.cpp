@@ -21,18 +21,6 @@
 namespace Platform {
 
 namespace {
-bool Fail(int err, const QByteArray &path = {})
-{
-    SetLastErrno(err, path);
-    return false;
-}
-
-bool FailWith(quint32 code)
-{
-    SetLastError(code);
-    return false;
-}
-
 QByteArray WithoutTrailingSlashes(QByteArray path)
 {
     while (path.size() > 1 && path.endsWith('/'))
