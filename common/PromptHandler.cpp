@@ -13,6 +13,8 @@ public:
         return errorMode ? IDYES : IDNO;
     }
     int RetryPrompt(const QString &, const QString &) override { return IDCANCEL; }
+    void ShowMessage(const QString &, const QString &) override {}
+    bool ConfirmOkCancel(const QString &, const QString &) override { return false; }
 };
 
 // Read by worker threads, written once at start-up.

@@ -23,11 +23,16 @@ public:
                             bool errorMode) = 0;
     // Retry box: IDRETRY or IDCANCEL.
     virtual int RetryPrompt(const QString &caption, const QString &text) = 0;
+    // An information or error message with an OK button.
+    virtual void ShowMessage(const QString &caption, const QString &text) = 0;
+    // An OK / Cancel question; true for OK.
+    virtual bool ConfirmOkCancel(const QString &caption, const QString &text) = 0;
 };
 
 // Process-wide, set once at start-up by the program; null restores the default. The handler
 // is not owned and must outlive every operation that may ask.
 void InstallPromptHandler(CPromptHandler *handler);
 // Never null. Without an installed handler, a default that never replaces or deletes anything:
-// a general error is skipped, a specific question answered No, a retry box cancelled.
+// a general error is skipped, a specific question answered No, a retry box cancelled, an OK /
+// Cancel question cancelled and a message dropped.
 CPromptHandler *GetPromptHandler();

@@ -4,7 +4,7 @@
 #include "common/FTPFileOp.h"
 #include "common/FindData.h"
 #include "common/platform/FileSystem.h"
-#include "tests/common/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 #include <QList>
 #include <QTest>

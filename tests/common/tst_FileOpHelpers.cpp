@@ -7,7 +7,7 @@
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
 #include "tests/common/FileOpProbe.h"
-#include "tests/common/ScriptedPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 

@@ -21,6 +21,8 @@ public:
         QString message;
         bool errorMode = false;
         bool retryBox = false;
+        bool okCancel = false;
+        bool messageBox = false;
     };
 
     // action (may be empty) runs before the answer is given, as if the user fixed something
@@ -53,6 +55,18 @@ public:
         return Next();
     }
 
+    void ShowMessage(const QString &caption, const QString &text) override
+    {
+        m_calls.append({caption, {}, text, false, false, false, true});
+    }
+    // Answer IDOK (1) for OK, anything else for Cancel.
+    bool ConfirmOkCancel(const QString &caption, const QString &text) override
+    {
+        m_calls.append({caption, {}, text, false, false, true, false});
+        return Next() == IDOK;
+    }
+
+    static constexpr int IDOK = 1;
     QList<Call> m_calls;
 
 private:

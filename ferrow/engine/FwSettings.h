@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class CProfileStore;
+
+// The copy tool's program-wide settings (section "Settings"), in the order they are stored.
+class CFwSettings
+{
+public:
+    void Load(const CProfileStore &store);
+    // Writes only when dirty.
+    void Save(CProfileStore &store);
+
+    quint32 m_nOnTray = 0;
+    quint32 m_nBufferSize = 1024;   // KB
+    quint32 m_nBufferSizeFTP = 32;  // KB
+    quint32 m_nHideDlg = 0;
+    quint32 m_nShellBrowser = 0;
+    quint32 m_nHistoryCount = 10;
+    quint32 m_nCompare = 12;
+    quint32 m_nSchedule = 0;
+    quint32 m_nHour = 0;
+    quint32 m_nSaveLog = 0;
+    quint32 m_nSaveLogHist = 10;
+    quint32 m_nTabMulti = 0;
+    quint32 m_nRoundFileTime = 0;
+    quint32 m_nNoCalcTotal = 0;
+    bool m_bDirty = false; // not stored
+};
+
+// The one settings record of the process, loaded at start-up. Written only on the
+// user-interface thread; a run's worker reads it.
+CFwSettings &FwSettings();
+
+// Failure result of ExpandEnvVars.
+inline const QString ENV_EXPAND_FAILED = QStringLiteral("%%");
+// Replaces %NAME% references by the environment's values ("%%" gives one '%'). A missing or
+// empty variable gives ENV_EXPAND_FAILED, after message 40121 through the installed prompt
+// handler when showErrors.
+QString ExpandEnvVars(const QString &text, bool showErrors);
