@@ -36,6 +36,8 @@ public:
     // Whether the program's main window is on screen (the delete confirmation is asked only
     // then).
     virtual bool IsMainWindowVisible() const { return false; }
+    // End of an interactive run: a short sound, another one when the run was cancelled.
+    virtual void Beep(bool canceled) { Q_UNUSED(canceled); }
 
     // --- Operations the driver calls.
     // Clears the log, writes the run's first line, takes the start time.
@@ -56,4 +58,5 @@ public:
     std::atomic_bool m_bCalculating{false};
     std::atomic<quint64> m_nTotalBytes{0}; // written by the runner, read by the time estimate
     std::atomic<quint64> m_nDoneBytes{0};
+    std::atomic_bool m_bRunError{false};   // set by the runner's finish when an error occurred
 };
