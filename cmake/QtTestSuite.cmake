@@ -1,8 +1,8 @@
-# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...>)
+# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...> [GUI])
 # One QtTest executable per library; every tst_<Thing>.cpp in DIR is one test class and one
-# CTest entry, so ctest -j runs the classes in parallel.
+# CTest entry, so ctest -j runs the classes in parallel. GUI suites get a QApplication.
 function(add_test_suite)
-    cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "NAME;DIR" "LIBS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
     add_executable(${ARG_NAME} ${_sources}
         ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
@@ -12,6 +12,10 @@ function(add_test_suite)
         ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompt.h)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test project_settings)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    if(ARG_GUI)
+        target_compile_definitions(${ARG_NAME} PRIVATE TEST_GUI)
+        target_link_libraries(${ARG_NAME} PRIVATE Qt6::Widgets)
+    endif()
     file(GLOB _classes CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
     foreach(_file IN LISTS _classes)
         get_filename_component(_class ${_file} NAME_WE)

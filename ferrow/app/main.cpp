@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <cstdio>
+#include "ferrow/app/FerrowApp.h"
 
-int main()
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
 {
-    std::puts("ferrow: the copy tool is being built; nothing to run yet.");
-    return 0;
+    QCoreApplication app(argc, argv);
+    return CFerrowApp().Run(QCoreApplication::arguments().mid(1));
 }

@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestRegistry.h"
 
-#include <QCoreApplication>
 #include <QTest>
+#ifdef TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <cstdio>
 #include <cstring>
 
 // Usage: <exe> [ClassName] [QtTest options]. Without a class name every registered class runs.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+#ifdef TEST_GUI
+    // Widget tests need no display; an explicit platform choice still wins.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication app(argc, argv);
     const bool oneClass = argc > 1 && argv[1][0] != '-';
     std::vector<char *> args{argv[0]};
     for (int i = oneClass ? 2 : 1; i < argc; ++i)

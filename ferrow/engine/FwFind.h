@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/FTPFileOp.h"
+#include "common/FTPFindFiles.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CFwInfo;
+class CRunWindow;
+
+// Bits of the Compare setting: what a Compare run reports.
+constexpr quint32 CMP_SRC_ALONE = 0x01; // source entries without a target namesake
+constexpr quint32 CMP_DST_ALONE = 0x02; // target entries without a source namesake
+constexpr quint32 CMP_SIZE = 0x04;      // paired files of different size
+constexpr quint32 CMP_CONTENT = 0x08;   // paired files of equal size and different bytes
+constexpr quint32 CMP_TIME = 0x10;      // paired files with different write times
+
+// m_nMaskFlags: one bit per non-empty mask list. The kinds MatchMasks takes are the include
+// bits of each pair (the exclude bit is twice the kind).
+constexpr quint32 MF_INCL_FILES = 0x01;
+constexpr quint32 MF_EXCL_FILES = 0x02;
+constexpr quint32 MF_INCL_DIRS = 0x04;
+constexpr quint32 MF_EXCL_DIRS = 0x08;
+constexpr quint32 MF_INCL_PATHS = 0x10;
+constexpr quint32 MF_EXCL_PATHS = 0x20;
+constexpr quint32 MF_SKIP_ROOT_FILES = 0x80;
+
+// m_nMoveFlags.
+constexpr quint32 MOVE_BY_RENAME = 0x1; // same file system: files are renamed
+constexpr quint32 MOVE_TREES = 0x2;     // whole sub-folders are renamed in one step
+
+// Finds the pairing partner of a name in a target listing: the first entry, in listing order,
+// that is not marked and whose name equals the name ignoring ASCII case, except that an
+// unmarked entry with exactly the same name wins. Built once per folder, so pairing a folder
+// of n entries costs O(n), not O(n^2).
+class CNameIndex
+{
+public:
+    // The list must stay unchanged (marks aside) while the index is used.
+    void Build(const CFindFiles &list);
+    // Index into the list, or -1.
+    qsizetype Find(const CFindFiles &list, QStringView name) const;
+
+private:
+    static size_t FoldedHash(QStringView name);
+
+    std::vector<qint32> m_aHeads; // bucket -> first entry, -1 for none
+    std::vector<qint32> m_aNext;  // entry -> next entry of its bucket in listing order
+    size_t m_nMask = 0;
+};
+
+// Runs one sheet: walks the source tree, lists the target folder beside each source folder,
+// pairs entries by name, acts on the selected files and reports through the run window. Built,
+// used and destroyed by the run's worker thread, which owns every member; the state it shares
+// with the window (cancel flag, byte counters) lives in the window.
+class CFwFind : public CFTPFindFiles, public CFTPFileOp
+{
+public:
+    explicit CFwFind(CRunWindow &window);
+    ~CFwFind() override;
+
+    // False ends the run before anything is listed.
+    bool Prepare();
+    // The counting pass (nothing without Subdirectories or with NoCalcTotal).
+    void PrePass();
+    void Run();
+    // False when there is nothing to report (a run cancelled before it did anything).
+    bool Finish();
+
+    // Masks and filters.
+    void ParseMasks(const QString &text, bool include);
+    // kind: MF_INCL_FILES (file names), MF_INCL_DIRS (folder names) or MF_INCL_PATHS
+    // (sub-paths below the source root, '/'-separated).
+    bool MatchMasks(const QString &name, quint32 kind) const;
+    // The listing filter of the source side; the target listing has none.
+    bool AcceptEntry(CFindData &entry) override;
+    // -1, 0 or 1; with RoundFileTime, times less than two seconds apart are equal.
+    int CompareTimes(quint64 a, quint64 b) const;
+
+    // Hooks of the file operations.
+    void Cancel() override;
+    bool IsCanceled() override;
+    int Confirm(int kind, const QString &srcPath, const QString &dstPath,
+                const CFindData *srcEntry, const CFindData *dstEntry) override;
+    bool AllocBuffer() override;
+    void Log(const QString &text) override;
+    void Progress(quint64 bytes) override;
+
+    // The compare decision for one pair of files: 1, or 0 when the contents could not be read.
+    int CompareFiles(const QString &srcPath, const QString &dstPath, const CFindData *srcEntry,
+                     const CFindData *dstEntry);
+
+    CFwInfo *m_pInfo;         // the sheet; its options change only inside Run's root-files call
+    CRunWindow *m_pLogDlg;    // the window that started the run
+    int m_nRunMode;
+    QString m_strSrcRoot;
+    QString m_strDstRoot;
+    int m_nCount = 0;         // mismatches (Compare), removals (Sync), moved trees (Move)
+    bool m_bCounting = false;
+    bool m_bProgress = false;
+    CFTPFindFiles m_dstList;
+    bool m_bHasTarget = false;
+    bool m_bListAll = false;
+    quint32 m_nMoveFlags = 0;
+    QString m_strNote;
+    bool m_bRemoving = false;
+
+    QStringList m_aInclFiles;
+    QStringList m_aExclFiles;
+    QStringList m_aInclDirs;
+    QStringList m_aExclDirs;
+    QStringList m_aInclPaths;
+    QStringList m_aExclPaths;
+    quint32 m_nMaskFlags = 0;
+    quint64 m_nSizeLimit = 0;
+
+private:
+    // What one ProcessFolder call has written so far.
+    struct FolderReport {
+        const QString &srcDir;
+        const QString &dstDir;
+        bool bHeaderWritten = false;
+    };
+
+    bool ListTargetRootFolders();
+    void FindOverlappingRoots();
+    void ProcessFolder(const QString &rel);
+    bool ListSource(const QString &srcDir);
+    // False: stop this folder (cancelled, or Compare without a target folder). pair becomes
+    // false when the target folder does not exist.
+    bool ListTarget(const QString &dstDir, bool &pair);
+    void PairEntries();
+    void ClaimDroppedTwins();
+    bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
+    bool IsSkippedSubFolder(const QString &subRel, QStringView name) const;
+    bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
+    void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
+    bool ContainsSourceRoot(const QString &targetRel) const;
+    void ListOneSideEntries(FolderReport &report);
+    void WalkSubFolders(const QString &rel, const QStringList &subDirs);
+    void RemoveTargetFolder(const QString &subRel);
+    int RunFileOp(int operation, const QString &srcDir, const QString &dstDir,
+                  const CFindData *srcEntry, const CFindData *dstEntry);
+    void WriteHeaderOnce(FolderReport &report, bool target);
+    QString FileLine(QStringView name) const;
+    void WriteNote(const QString &note);
+    void DropEntry(const CFindData &entry);
+    void RecordRun(const QString &summary, bool canceled);
+
+    QString m_strMarker;          // " (B) " for a remote sheet, else empty
+    QStringList m_aDroppedNames;  // Sync: source names the filters dropped in this folder
+    std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
+    CNameIndex m_nameIndex;
+    // '/'-separated, empty when the roots do not nest: the target root relative to the source
+    // root when it lies inside the source tree, and the source root relative to the target
+    // root when it lies inside the target tree.
+    QString m_strTargetInSource;
+    QString m_strSourceInTarget;
+    QString m_strDstRootName;     // last component of the target root, for the inode check
+};
+
+// Kilobytes of a byte count for the summaries: rounded down, but 1 for any byte.
+quint64 SummaryKilobytes(quint64 bytes);

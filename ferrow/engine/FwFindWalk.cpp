@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/engine/FwFind.h"
+
+#include "common/PathText.h"
+#include "common/PromptHandler.h"
+#include "common/platform/FileSystem.h"
+#include "ferrow/engine/FwInfo.h"
+#include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunWindow.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint16 ERROR_REMOTE_EXTENDED = 12003;
+
+// The root itself for an empty sub-path.
+QString SubDir(const QString &root, const QString &rel)
+{
+    return rel.isEmpty() ? root : JoinPath(false, root, rel);
+}
+
+QString SubRel(const QString &rel, const QString &name)
+{
+    return rel.isEmpty() ? name : rel + u'/' + name;
+}
+
+// Whether the target folder is listed and paired with the source folder.
+bool PairsWithTarget(int op, quint32 options)
+{
+    switch (op) {
+    case OP_COPY:
+    case OP_MOVE:
+        return options & (OPT_NO_OVERWRITE | OPT_OVERWRITE_ONLY);
+    case OP_GATHER:
+        // With No Overwrite, files the target root already holds are left alone.
+        return options & OPT_NO_OVERWRITE;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void CFwFind::Run()
+{
+    if (!(m_nMaskFlags & MF_INCL_PATHS)) {
+        ProcessFolder(QString());
+        return;
+    }
+    if (!(m_nMaskFlags & MF_SKIP_ROOT_FILES)) {
+        // The root's own files only; the sheet gets its options back on every path.
+        const quint32 options = m_pInfo->m_nOptions;
+        const auto restore = qScopeGuard([this, options] { m_pInfo->m_nOptions = options; });
+        m_pInfo->m_nOptions &= ~OPT_SUBDIRS;
+        ProcessFolder(QString());
+    }
+    for (const QString &path : std::as_const(m_aInclPaths)) {
+        if (IsCanceled())
+            return;
+        if (m_bHasTarget && IsSkippedSubFolder(path, QStringView(path).mid(path.lastIndexOf(u'/') + 1)))
+            continue;
+        ProcessFolder(path);
+    }
+}
+
+void CFwFind::ProcessFolder(const QString &rel)
+{
+    const int op = m_pInfo->m_nOpMode;
+    const quint32 options = m_pInfo->m_nOptions;
+    const QString srcDir = SubDir(m_strSrcRoot, rel);
+    QString dstDir;
+    if (m_bHasTarget)
+        dstDir = op == OP_GATHER ? m_strDstRoot : SubDir(m_strDstRoot, rel);
+    bool pair = m_bHasTarget && PairsWithTarget(op, options);
+
+    m_pLogDlg->SetFolderText(srcDir, dstDir);
+    if (!ListSource(srcDir) || IsCanceled())
+        return;
+    if (pair && !ListTarget(dstDir, pair))
+        return;
+    if (pair)
+        PairEntries();
+    else
+        m_dstList.Reset();
+
+    ResetFolderCounters();
+    const bool skipFiles = rel.isEmpty() && (m_nMaskFlags & MF_SKIP_ROOT_FILES);
+    QStringList subDirs;
+    for (const CFindData &s : std::as_const(*this)) {
+        if (s.IsWalkableDir()) {
+            if (op == OP_COMPARE && !(s.m_dwAttributes & ATTR_MARK))
+                continue;
+            QString name = s.GetName();
+            if (!m_bHasTarget || !IsSkippedSubFolder(SubRel(rel, name), name))
+                subDirs.append(std::move(name));
+        } else if (IsSelectedFile(s, pair, skipFiles)) {
+            m_nDirBytes += s.m_nFileSize;
+            ++m_nDirFiles;
+        }
+    }
+
+    FolderReport report{srcDir, dstDir};
+    if (!HandleFiles(report, pair, skipFiles))
+        return;
+    QStringList removeDirs;
+    if (op == OP_SYNC && pair)
+        ListSyncRemovals(report, rel, removeDirs);
+    if (op == OP_COMPARE && !m_bCounting)
+        ListOneSideEntries(report);
+
+    // Only the pending names of each level are held while the walk descends.
+    Reset();
+    m_dstList.Reset();
+    WalkSubFolders(rel, subDirs);
+    if (IsCanceled())
+        return;
+    for (const QString &name : std::as_const(removeDirs)) {
+        RemoveTargetFolder(SubRel(rel, name));
+        if (IsCanceled())
+            return;
+    }
+}
+
+bool CFwFind::ListSource(const QString &srcDir)
+{
+    const quint32 flags = FF_FILES | ((m_pInfo->m_nOptions & OPT_SUBDIRS) ? FF_DIRS : 0);
+    for (;;) {
+        m_aDroppedNames.clear();
+        if (ListFolder(srcDir, m_src.m_hConnect, flags, &m_pLogDlg->m_nCancel))
+            return true;
+        const quint16 error = quint16(Platform::GetLastError());
+        if (PromptRetry(srcDir) != IDRETRY) {
+            // The summary names the error that stopped the run.
+            m_nLastError = error;
+            m_bError = true;
+            Cancel();
+            return false;
+        }
+    }
+}
+
+bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
+{
+    const int op = m_pInfo->m_nOpMode;
+    quint32 flags = op == OP_SYNC ? (FF_FILES | FF_DIRS) : FF_FILES;
+    // Compare lists target folders only when the source's are listed too: otherwise every
+    // target folder would be reported as one the source lacks.
+    if (op == OP_COMPARE && (m_pInfo->m_nOptions & OPT_SUBDIRS))
+        flags |= FF_DIRS;
+    while (!m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel)) {
+        const quint16 error = quint16(Platform::GetLastError());
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_REMOTE_EXTENDED) {
+            // A missing target folder: every file is new, and Compare skips the folder.
+            if (op == OP_COMPARE)
+                return false;
+            pair = false;
+            break;
+        }
+        if (PromptRetry(dstDir) != IDRETRY) {
+            m_nLastError = error;
+            m_bError = true;
+            Cancel();
+            return false;
+        }
+    }
+    return !IsCanceled();
+}
+
+bool CFwFind::IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const
+{
+    return !entry.IsWalkableDir() && !skipFiles && (!pair || (entry.m_dwAttributes & ATTR_MARK));
+}
+
+// The target root inside the source tree is never walked as source, and a sub-folder whose
+// target twin is the source root itself is never written into.
+bool CFwFind::IsSkippedSubFolder(const QString &subRel, QStringView name) const
+{
+    if (!m_strTargetInSource.isEmpty() && subRel == m_strTargetInSource)
+        return true;
+    if (!m_strSourceInTarget.isEmpty() && m_pInfo->m_nOpMode != OP_GATHER && subRel == m_strSourceInTarget)
+        return true;
+    // The same folder under another name (a bind mount, a path through a link): compared by
+    // inode, but only when the names could match.
+    return !m_strDstRootName.isEmpty() && name == m_strDstRootName
+        && Platform::IsSameFile(SubDir(m_strSrcRoot, subRel), m_strDstRoot);
+}
+
+// Returns false when the run was cancelled.
+bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
+{
+    if (m_nDirFiles == 0)
+        return true;
+    const int op = m_pInfo->m_nOpMode;
+    const bool acts = m_nRunMode != Listing && op != OP_FIND;
+    for (qsizetype i = 0; i < GetCount(); ++i) {
+        const CFindData &s = GetAt(i);
+        if (!IsSelectedFile(s, pair, skipFiles))
+            continue;
+        m_nTransferType = 2;
+        if (!m_bCounting) {
+            bool ok = true;
+            m_strNote.clear();
+            if (acts) {
+                m_pLogDlg->SetItemText(s.GetName());
+                Progress(0);
+                const qint32 partner = pair ? m_aPartner[size_t(i)] : -1;
+                const CFindData *t = partner >= 0 ? &m_dstList.GetAt(partner) : nullptr;
+                ok = RunFileOp(op, report.srcDir, report.dstDir, &s, t) != 0;
+            }
+            if (IsCanceled())
+                return false;
+            if (m_bListAll || !ok || !m_strNote.isEmpty()) {
+                if (!ok)
+                    m_strNote = FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)});
+                WriteHeaderOnce(report, false);
+                Log(FileLine(s.GetNameView()));
+            }
+            if (!ok)
+                continue;
+        }
+        if (m_bRemoving) {
+            ++m_nCount;
+        } else {
+            const quint64 size = s.m_nFileSize;
+            m_nDirBytesDone += size;
+            ++m_nDirFilesDone;
+            m_nBytesDone += size;
+            if (m_nClusterSize)
+                m_nAllocDone += (size + m_nClusterSize - 1) / m_nClusterSize * m_nClusterSize;
+            ++m_nFilesDone;
+        }
+        if (acts)
+            Progress(0);
+    }
+    return true;
+}
+
+// Sync: target entries without a source twin. Files are removed (or, in a Listing run, only
+// reported); folders are remembered for their removal after the sub-folders were walked.
+void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs)
+{
+    const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
+    for (const CFindData &t : std::as_const(m_dstList)) {
+        if (t.m_dwAttributes & ATTR_MARK)
+            continue;
+        const QStringView name = t.GetNameView();
+        // Whatever holds the source root, or lies inside it, is not the target's to lose.
+        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name.toString())))
+            continue;
+        if (m_bCounting) {
+            ++m_nCount;
+            continue;
+        }
+        if (t.IsWalkableDir()) {
+            if (m_nRunMode != Listing && subDirs)
+                removeDirs.append(name.toString());
+            continue;
+        }
+        // Without Subdirectories the source lists no link to a folder either, so its twin
+        // here would look target-only.
+        if (t.IsDirectory() && !subDirs)
+            continue;
+        if (m_nRunMode == Listing || RunFileOp(OP_DELETE, QString(), report.dstDir, &t, nullptr)) {
+            // The folder line goes just before the first line that follows it.
+            WriteHeaderOnce(report, true);
+            QString line = u"  "_s;
+            line += name;
+            line += u" ... Removed"_s;
+            Log(line);
+            ++m_nCount;
+        }
+        if (IsCanceled())
+            return;
+    }
+}
+
+// targetRel is the source root, an ancestor of it or lies inside it.
+bool CFwFind::ContainsSourceRoot(const QString &targetRel) const
+{
+    const QString &source = m_strSourceInTarget;
+    if (targetRel == source)
+        return true;
+    if (source.startsWith(targetRel) && source.at(targetRel.size()) == u'/')
+        return true;
+    return targetRel.startsWith(source) && targetRel.at(source.size()) == u'/';
+}
+
+void CFwFind::WalkSubFolders(const QString &rel, const QStringList &subDirs)
+{
+    const int op = m_pInfo->m_nOpMode;
+    for (const QString &name : subDirs) {
+        if (!MatchMasks(name, MF_INCL_DIRS))
+            continue;
+        const QString subRel = SubRel(rel, name);
+        if (!MatchMasks(subRel, MF_INCL_PATHS))
+            continue;
+        if (m_bCounting) {
+            ProcessFolder(subRel);
+            if (IsCanceled())
+                return;
+            continue;
+        }
+        const QString srcSub = SubDir(m_strSrcRoot, subRel);
+        const QString dstSub = SubDir(m_strDstRoot, subRel);
+        if (m_nMoveFlags & MOVE_TREES) {
+            if (RunFileOp(OP_MOVE, srcSub, dstSub, nullptr, nullptr)) {
+                ++m_nCount;
+                continue;
+            }
+            // From here on every folder is moved file by file.
+            m_nMoveFlags &= ~MOVE_TREES;
+        }
+        if (IsCanceled())
+            return;
+        if (m_nRunMode != Listing && (op == OP_COPY || op == OP_SYNC))
+            m_dst.CreateDir(dstSub); // an existing folder is fine
+        ProcessFolder(subRel);
+        if (IsCanceled())
+            return;
+        if (m_nRunMode != Listing && !(m_nMaskFlags & (MF_INCL_FILES | MF_EXCL_FILES))
+            && (op == OP_MOVE || op == OP_DELETE))
+            RunFileOp(OP_DELETE, srcSub, QString(), nullptr, nullptr); // stays when not empty
+        if (IsCanceled())
+            return;
+    }
+}
+
+// Sync: empties a target-only folder by a nested Delete of its sub-tree (the hidden, Modified
+// After and By Size rules still apply, the masks do not), then removes the folder itself.
+void CFwFind::RemoveTargetFolder(const QString &subRel)
+{
+    CFwInfo *const sheet = m_pInfo;
+    const bool listAll = m_bListAll;
+    const quint32 maskFlags = m_nMaskFlags;
+    const quint32 filesDone = m_nFilesDone;
+    // The filters keep their own values: a default sheet would turn "smaller than" into
+    // "larger than" and let every file pass the time filter.
+    CFwInfo deleteSheet;
+    deleteSheet.m_nOpMode = OP_DELETE;
+    deleteSheet.m_nOptions = sheet->m_nOptions;
+    deleteSheet.m_ftModifiedAfter = sheet->m_ftModifiedAfter;
+    deleteSheet.m_nBySize = sheet->m_nBySize;
+    deleteSheet.m_nBySizeMode = sheet->m_nBySizeMode;
+    {
+        m_pInfo = &deleteSheet;
+        m_bHasTarget = false;
+        m_bListAll = false;
+        m_nMaskFlags = 0;
+        m_bRemoving = true;
+        std::swap(m_strSrcRoot, m_strDstRoot);
+        std::swap(m_src.m_hConnect, m_dst.m_hConnect);
+        const auto restore = qScopeGuard([&] {
+            m_bHasTarget = true;
+            std::swap(m_strSrcRoot, m_strDstRoot);
+            std::swap(m_src.m_hConnect, m_dst.m_hConnect);
+            m_pInfo = sheet;
+            m_bListAll = listAll;
+            m_nMaskFlags = maskFlags;
+            m_nFilesDone = filesDone;
+            m_bRemoving = false;
+        });
+        ProcessFolder(subRel);
+    }
+    if (IsCanceled())
+        return;
+    const QString dst = SubDir(m_strDstRoot, subRel);
+    // A folder that keeps entries (filtered, or failed) stays, and is not reported as removed.
+    if (RunFileOp(OP_DELETE, dst, QString(), nullptr, nullptr)
+        && m_dst.GetAttributes(dst) == INVALID_FILE_ATTRIBUTES)
+        Log(u"  "_s + dst + u" ... Removed"_s);
+}
+
+int CFwFind::RunFileOp(int operation, const QString &srcDir, const QString &dstDir,
+                       const CFindData *srcEntry, const CFindData *dstEntry)
+{
+    int kind = FO_COPY;
+    switch (operation) {
+    case OP_MOVE:
+        kind = (m_nMoveFlags & MOVE_BY_RENAME) ? FO_RENAME : FO_MOVE;
+        break;
+    case OP_DELETE:
+        kind = FO_DELETE;
+        break;
+    case OP_COMPARE:
+        kind = FO_COMPARE;
+        break;
+    default:
+        break;
+    }
+    const int result = PerformFileOp(kind, srcDir, dstDir, srcEntry, dstEntry);
+    // Errors answered silently become visible.
+    if (m_bError && m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
+        m_pLogDlg->ShowLog(true);
+    return result;
+}
+
+void CFwFind::WriteHeaderOnce(FolderReport &report, bool target)
+{
+    if (report.bHeaderWritten)
+        return;
+    report.bHeaderWritten = true;
+    Log(target ? report.dstDir : report.srcDir);
+}
+
+QString CFwFind::FileLine(QStringView name) const
+{
+    QString line;
+    line.reserve(2 + name.size() + m_strMarker.size() + m_strNote.size());
+    line += u"  "_s;
+    line += name;
+    line += m_strMarker;
+    line += m_strNote;
+    return line;
+}

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/engine/FwInfoCtrl.h"
+
+#include "common/platform/ProfileStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SECTION_SETTINGS = u"Settings"_s;
+const QString SECTION_HISTORY = u"History"_s;
+const QString HISTORY_PATH = u"Path"_s;
+const QString HISTORY_MASK = u"Mask"_s;
+const QString HISTORY_FTP = u"FTP"_s;
+
+QString SheetSection(int index)
+{
+    return u"Sheet"_s + QString::number(index + 1);
+}
+
+// Unsigned values are stored as the bit pattern of a 32-bit int, so they read back whole.
+quint32 ReadBits(const CProfileStore &store, const QString &section, const QString &name, quint32 defaultValue)
+{
+    return static_cast<quint32>(store.GetInt(section, name, static_cast<int>(defaultValue)));
+}
+
+void WriteBits(CProfileStore &store, const QString &section, const QString &name, quint32 value)
+{
+    store.WriteInt(section, name, static_cast<int>(value));
+}
+
+CFwInfo ReadSheet(const CProfileStore &store, int index)
+{
+    const QString section = SheetSection(index);
+    CFwInfo sheet;
+    // A missing label stays empty: the store only lacks one when it was written by hand.
+    sheet.m_strLabel = store.GetString(section, u"Label"_s);
+    sheet.m_strSrcPath = store.GetString(section, u"SrcPath"_s);
+    sheet.m_strDstPath = store.GetString(section, u"DstPath"_s);
+    sheet.m_strInclude = store.GetString(section, u"Include"_s);
+    sheet.m_strExclude = store.GetString(section, u"Exclude"_s);
+    sheet.m_nOpMode = store.GetInt(section, u"OpMode"_s, OP_UPDATE);
+    // An unknown operation from an edited store becomes Update, the one that never deletes.
+    if (sheet.m_nOpMode < 0 || sheet.m_nOpMode >= OP_COUNT)
+        sheet.m_nOpMode = OP_UPDATE;
+    sheet.m_nOptions = ReadBits(store, section, u"Options"_s, OPT_HIDDEN);
+    sheet.m_strReport = store.GetString(section, u"Report"_s);
+    const quint64 low = ReadBits(store, section, u"DateLow"_s, 0);
+    const quint64 high = ReadBits(store, section, u"DateHigh"_s, 0);
+    sheet.m_ftModifiedAfter = (high << 32) | low;
+    sheet.m_nBySize = ReadBits(store, section, u"BySize"_s, 0);
+    sheet.m_nBySizeMode = ReadBits(store, section, u"BySizeMode"_s, 0);
+    return sheet;
+}
+
+void WriteRunRecord(CProfileStore &store, const QString &section, const CFwInfo &sheet)
+{
+    store.WriteString(section, u"Report"_s, sheet.m_strReport);
+    WriteBits(store, section, u"DateLow"_s, static_cast<quint32>(sheet.m_ftModifiedAfter));
+    WriteBits(store, section, u"DateHigh"_s, static_cast<quint32>(sheet.m_ftModifiedAfter >> 32));
+}
+
+void WriteSheet(CProfileStore &store, int index, const CFwInfo &sheet)
+{
+    const QString section = SheetSection(index);
+    store.WriteString(section, u"Label"_s, sheet.m_strLabel);
+    store.WriteString(section, u"SrcPath"_s, sheet.m_strSrcPath);
+    store.WriteString(section, u"DstPath"_s, sheet.m_strDstPath);
+    store.WriteString(section, u"Include"_s, sheet.m_strInclude);
+    store.WriteString(section, u"Exclude"_s, sheet.m_strExclude);
+    store.WriteInt(section, u"OpMode"_s, sheet.m_nOpMode);
+    WriteBits(store, section, u"Options"_s, sheet.m_nOptions);
+    WriteRunRecord(store, section, sheet);
+    WriteBits(store, section, u"BySize"_s, sheet.m_nBySize);
+    WriteBits(store, section, u"BySizeMode"_s, sheet.m_nBySizeMode);
+}
+
+} // namespace
+
+bool CFwInfoCtrl::LoadSheets(const CProfileStore &store)
+{
+    m_bDirty = false;
+    const int count = store.GetInt(SECTION_SETTINGS, u"SheetCount"_s, 0);
+    if (count <= 0)
+        return false;
+    m_nActive = store.GetInt(SECTION_SETTINGS, u"SheetActive"_s, 0);
+    if (m_nActive < 0 || m_nActive >= count)
+        m_nActive = 0;
+
+    m_aSheets.clear();
+    m_aSheets.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m_aSheets.append(ReadSheet(store, i));
+
+    LoadHistory(store, HISTORY_PATH, m_aPathHistory);
+    LoadHistory(store, HISTORY_MASK, m_aMaskHistory);
+    LoadHistory(store, HISTORY_FTP, m_aFtpHistory);
+    return true;
+}
+
+void CFwInfoCtrl::SaveSheets(CProfileStore &store)
+{
+    if (!m_bDirty) {
+        SaveRunResults(store);
+        return;
+    }
+    m_bDirty = false;
+    // Sections of sheets beyond the new count stay in the store; SheetCount limits the reading.
+    store.WriteInt(SECTION_SETTINGS, u"SheetCount"_s, GetCount());
+    store.WriteInt(SECTION_SETTINGS, u"SheetActive"_s, m_nActive);
+    for (int i = 0; i < GetCount(); ++i) {
+        WriteSheet(store, i, m_aSheets[i]);
+        m_aSheets[i].m_bRunRecordChanged = false;
+    }
+    SaveHistory(store, HISTORY_PATH, m_aPathHistory);
+    SaveHistory(store, HISTORY_MASK, m_aMaskHistory);
+    SaveHistory(store, HISTORY_FTP, m_aFtpHistory);
+}
+
+void CFwInfoCtrl::SaveRunResults(CProfileStore &store)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CFwInfo &sheet = m_aSheets[i];
+        if (!sheet.m_bRunRecordChanged)
+            continue;
+        WriteRunRecord(store, SheetSection(i), sheet);
+        sheet.m_bRunRecordChanged = false;
+    }
+}
+
+void CFwInfoCtrl::AddDefaultSheet()
+{
+    InsertSheet(0, CFwInfo());
+    m_nActive = 0;
+}
+
+bool CFwInfoCtrl::RemoveSheet(int index)
+{
+    if (index <= 0 || index >= GetCount())
+        return false;
+    m_aSheets.removeAt(index);
+    if (m_nActive >= GetCount())
+        m_nActive = GetCount() - 1;
+    m_bDirty = true;
+    return true;
+}
+
+void CFwInfoCtrl::InsertSheet(int index, const CFwInfo &sheet)
+{
+    m_aSheets.insert(qBound(0, index, GetCount()), sheet);
+    m_bDirty = true;
+}
+
+CFwInfo &CFwInfoCtrl::GetSheet(int index)
+{
+    Q_ASSERT(index >= 0 && index < GetCount());
+    // Release builds keep going on the nearest sheet; the collection is never left empty.
+    if (m_aSheets.isEmpty())
+        AddDefaultSheet();
+    return m_aSheets[qBound(0, index, GetCount() - 1)];
+}
+
+const CFwInfo &CFwInfoCtrl::GetSheet(int index) const
+{
+    Q_ASSERT(index >= 0 && index < GetCount());
+    static const CFwInfo none;
+    if (m_aSheets.isEmpty())
+        return none;
+    return m_aSheets[qBound(0, index, GetCount() - 1)];
+}
+
+int CFwInfoCtrl::CountBackupSheets(int excluded) const
+{
+    int count = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (i != excluded && (m_aSheets[i].m_nOptions & OPT_BACKUP) != 0)
+            ++count;
+    }
+    return count;
+}
+
+void CFwInfoCtrl::LoadHistory(const CProfileStore &store, const QString &name, QStringList &list)
+{
+    list.clear();
+    const int count = store.GetInt(SECTION_HISTORY, name + u"Count"_s, 0);
+    for (int i = 1; i <= count; ++i) {
+        QString entry = store.GetString(SECTION_HISTORY, name + QString::number(i));
+        if (!entry.isEmpty())
+            list.append(std::move(entry));
+    }
+}
+
+void CFwInfoCtrl::SaveHistory(CProfileStore &store, const QString &name, const QStringList &list)
+{
+    store.WriteInt(SECTION_HISTORY, name + u"Count"_s, int(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        store.WriteString(SECTION_HISTORY, name + QString::number(i + 1), list[i]);
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/engine/FwSettings.h"
+
+#include "common/PromptHandler.h"
+#include "common/platform/ProfileStore.h"
+#include "ferrow/engine/FwStrings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SECTION_SETTINGS = u"Settings"_s;
+
+// One stored value: its name and where it lives in the record.
+struct SettingField {
+    QString name;
+    quint32 CFwSettings::*member;
+};
+
+// The order of the record, of loading and of saving.
+const SettingField SETTING_FIELDS[] = {
+    {u"OnTray"_s, &CFwSettings::m_nOnTray},
+    {u"BufferSize"_s, &CFwSettings::m_nBufferSize},
+    {u"BufferSizeFTP"_s, &CFwSettings::m_nBufferSizeFTP},
+    {u"HideDlg"_s, &CFwSettings::m_nHideDlg},
+    {u"ShellBrowser"_s, &CFwSettings::m_nShellBrowser},
+    {u"HistoryCount"_s, &CFwSettings::m_nHistoryCount},
+    {u"Compare"_s, &CFwSettings::m_nCompare},
+    {u"Schedule"_s, &CFwSettings::m_nSchedule},
+    {u"Hour"_s, &CFwSettings::m_nHour},
+    {u"SaveLog"_s, &CFwSettings::m_nSaveLog},
+    {u"SaveLogHist"_s, &CFwSettings::m_nSaveLogHist},
+    {u"TabMulti"_s, &CFwSettings::m_nTabMulti},
+    {u"RoundFileTime"_s, &CFwSettings::m_nRoundFileTime},
+    {u"NoCalcTotal"_s, &CFwSettings::m_nNoCalcTotal},
+};
+
+} // namespace
+
+void CFwSettings::Load(const CProfileStore &store)
+{
+    const CFwSettings defaults;
+    for (const SettingField &field : SETTING_FIELDS) {
+        const int fallback = static_cast<int>(defaults.*field.member);
+        this->*field.member = static_cast<quint32>(store.GetInt(SECTION_SETTINGS, field.name, fallback));
+    }
+    m_bDirty = false;
+}
+
+void CFwSettings::Save(CProfileStore &store)
+{
+    if (!m_bDirty)
+        return;
+    m_bDirty = false;
+    for (const SettingField &field : SETTING_FIELDS)
+        store.WriteInt(SECTION_SETTINGS, field.name, static_cast<int>(this->*field.member));
+}
+
+CFwSettings &FwSettings()
+{
+    static CFwSettings settings;
+    return settings;
+}
+
+QString ExpandEnvVars(const QString &text, bool showErrors)
+{
+    QString result = text;
+    qsizetype open = -1;
+    qsizetype from = 0;
+    for (qsizetype p; (p = result.indexOf(u'%', from)) >= 0;) {
+        if (open < 0) {
+            open = p;
+            from = p + 1;
+            continue;
+        }
+        if (open == p - 1) {
+            // "%%" stands for one percent sign.
+            result.remove(p, 1);
+            open = -1;
+            from = p;
+            continue;
+        }
+        const QString name = result.mid(open + 1, p - open - 1);
+        // No buffer limit here: a value of any length is inserted whole.
+        const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
+        if (value.isEmpty()) {
+            if (showErrors)
+                GetPromptHandler()->ShowMessage(u"Ferrow"_s, FormatFwString(IDS_ENV_NOT_FOUND, {name}));
+            return ENV_EXPAND_FAILED;
+        }
+        result.replace(open, p - open + 1, value);
+        // Go on after the value, so that a '%' inside it is never taken for a reference.
+        from = open + value.size();
+        open = -1;
+    }
+    return result;
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CommonStrings.h"
+#include "ferrow/engine/FwInfo.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/RunDriver.h"
+#include "tests/engine/RecordingWindow.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace RunnerTest;
+
+class tst_RunnerSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failedRemovalIsNeitherReportedNorCounted();
+    void filteredTwinsAreKept_data();
+    void filteredTwinsAreKept();
+    void removalsAloneStillRun();
+};
+
+// A read-only target-only file whose removal the user declines stays, without a line.
+void tst_RunnerSync::failedRemovalIsNeitherReportedNorCounted()
+{
+    Environment env;
+    TestTree source({u"empty/"_s});
+    TestTree target({u"ro.txt=R"_s, u"gone.txt=G"_s});
+    target.SetMode(u"ro.txt"_s, 0444);
+    CFwInfo sheet;
+    sheet.m_nOpMode = OP_SYNC;
+    sheet.m_nOptions = OPT_HIDDEN;
+    sheet.m_strSrcPath = source.Root();
+    sheet.m_strDstPath = target.Root();
+    env.m_prompt.Queue(IDNO);
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QCOMPARE(env.m_prompt.m_calls.size(), 1);
+    QCOMPARE(env.m_prompt.m_calls[0].message, LoadCommonString(IDS_PROMPT_READONLY));
+    QCOMPARE(target.List(), QStringList{u"ro.txt"_s});
+    // Removal lines without a source line are headed by the target folder.
+    QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),
+             (QStringList{u"Sync <S> --> <T>"_s, u"<T>"_s, u"  gone.txt ... Removed"_s,
+                          u"0 file(s), 0KByte, 1 file(s) Removed"_s}));
+}
+
+void tst_RunnerSync::filteredTwinsAreKept_data()
+{
+    QTest::addColumn<quint32>("options");
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QStringList>("src");
+    QTest::addColumn<QStringList>("dst");
+    QTest::addColumn<QStringList>("dstAfter");
+    QTest::addColumn<QStringList>("report");
+
+    // In each row: a target file and folder whose source twins the rule drops stay; a
+    // target-only file goes; a target-only folder loses only what passes the rule, and stays
+    // (without a "Removed" line) when something is left in it.
+    QTest::newRow("hidden")
+        << quint32(OPT_SUBDIRS) << QString()
+        << L({".h=1", ".hd/x=1", "a.txt=A"})
+        << L({".h=old", ".hd/x=old", "gone.txt=G", "only/.hidden=h", "only/v.txt=V"})
+        << L({".h=old", ".hd/", ".hd/x=old", "a.txt=A", "only/", "only/.hidden=h"})
+        << L({"<S>", "  a.txt", "  gone.txt ... Removed"});
+    QTest::newRow("Modified After")
+        << quint32(OPT_SUBDIRS | OPT_HIDDEN) << u"after=0"_s
+        << L({"old.txt=s@-100", "new.txt=N@+10"})
+        << L({"old.txt=t", "gone.txt=G", "only/old.bin=o@-100", "only/new.bin=n@+100"})
+        << L({"new.txt=N", "old.txt=t", "only/", "only/old.bin=o"})
+        << L({"<S>", "  new.txt", "  gone.txt ... Removed"});
+    QTest::newRow("By Size smaller than 1 KB")
+        << quint32(OPT_SUBDIRS | OPT_HIDDEN) << u"size=1 mode=12"_s
+        << L({"big.bin#2000", "s.txt=S"})
+        << L({"big.bin#3000", "gone.txt=G", "only/small.bin#10", "only/large.bin#5000"})
+        << L({"big.bin#3000", "only/", "only/large.bin#5000", "s.txt=S"})
+        << L({"<S>", "  s.txt", "  gone.txt ... Removed"});
+}
+
+void tst_RunnerSync::filteredTwinsAreKept()
+{
+    QFETCH(quint32, options);
+    QFETCH(QString, filters);
+    QFETCH(QStringList, src);
+    QFETCH(QStringList, dst);
+    QFETCH(QStringList, dstAfter);
+    QFETCH(QStringList, report);
+
+    Environment env;
+    TestTree source;
+    TestTree target;
+    Build(source, src);
+    Build(target, dst);
+    CFwInfo sheet;
+    sheet.m_nOpMode = OP_SYNC;
+    sheet.m_nOptions = options;
+    sheet.m_strSrcPath = source.Root();
+    sheet.m_strDstPath = target.Root();
+    ApplyFilters(sheet, filters);
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QCOMPARE(Snapshot(target), dstAfter);
+    QStringList expected{u"Sync <S> --> <T>"_s};
+    expected += report;
+    expected.append(u"1 file(s), 1KByte, 2 file(s) Removed"_s);
+    QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()), Normalized(expected, {}, {}));
+}
+
+// The counting pass finds no bytes to copy but target-only entries: the main pass runs.
+void tst_RunnerSync::removalsAloneStillRun()
+{
+    Environment env;
+    TestTree source({u"same.txt=S"_s});
+    TestTree target({u"same.txt=S"_s, u"gone.txt=G"_s});
+    CFwInfo sheet;
+    sheet.m_nOpMode = OP_SYNC;
+    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
+    sheet.m_strSrcPath = source.Root();
+    sheet.m_strDstPath = target.Root();
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QCOMPARE(window.m_calculating, (QList<bool>{true, false}));
+    QCOMPARE(window.m_beginProgress, QList<bool>{true});
+    QCOMPARE(target.List(), QStringList{u"same.txt"_s});
+    QCOMPARE(window.m_lines.last(), u"0 file(s), 0KByte, 1 file(s) Removed"_s);
+}
+
+REGISTER_TEST(tst_RunnerSync)
+#include "tst_RunnerSync.moc"

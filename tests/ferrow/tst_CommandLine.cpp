@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/CommandLine.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+};
+
+void tst_CommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("switches"); // the switches set, as letters: b c h v
+    QTest::addColumn<QStringList>("unknown");
+
+    QTest::newRow("labels in order, repeats kept")
+        << QStringList{u"Daily"_s, u"photos"_s, u"Daily"_s} << QStringList{u"Daily"_s, u"photos"_s, u"Daily"_s}
+        << QString() << QStringList();
+    QTest::newRow("-backup") << QStringList{u"-backup"_s} << QStringList() << u"b"_s << QStringList();
+    QTest::newRow("/BACKUP in any case") << QStringList{u"/BACKUP"_s} << QStringList() << u"b"_s << QStringList();
+    QTest::newRow("--Backup with a label")
+        << QStringList{u"Daily"_s, u"--Backup"_s} << QStringList{u"Daily"_s} << u"b"_s << QStringList();
+    QTest::newRow("-console before a label")
+        << QStringList{u"-console"_s, u"Daily"_s} << QStringList{u"Daily"_s} << u"c"_s << QStringList();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << QStringList() << u"h"_s << QStringList();
+    QTest::newRow("/Help") << QStringList{u"/Help"_s} << QStringList() << u"h"_s << QStringList();
+    QTest::newRow("-version") << QStringList{u"-version"_s} << QStringList() << u"v"_s << QStringList();
+    // Only the switch words count after '/': anything else is a label, such as a path.
+    QTest::newRow("a path is a label")
+        << QStringList{u"/home/me/docs"_s, u"/backup/"_s, u"/"_s}
+        << QStringList{u"/home/me/docs"_s, u"/backup/"_s, u"/"_s} << QString() << QStringList();
+    QTest::newRow("unknown dash switches are set aside")
+        << QStringList{u"-x"_s, u"Daily"_s, u"--verbose"_s, u"-"_s} << QStringList{u"Daily"_s} << QString()
+        << QStringList{u"-x"_s, u"--verbose"_s, u"-"_s};
+    QTest::newRow("all switches at once")
+        << QStringList{u"-CONSOLE"_s, u"/version"_s, u"--help"_s, u"/backup"_s} << QStringList()
+        << u"bchv"_s << QStringList();
+}
+
+void tst_CommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, switches);
+    QFETCH(QStringList, unknown);
+
+    CFwCommandLineInfo info;
+    info.ParseCommandLine(arguments);
+    QCOMPARE(info.m_aLabels, labels);
+    QCOMPARE(info.m_aUnknownFlags, unknown);
+    QCOMPARE(info.m_bBackup, switches.contains(u'b'));
+    QCOMPARE(info.m_bConsole, switches.contains(u'c'));
+    QCOMPARE(info.m_bHelp, switches.contains(u'h'));
+    QCOMPARE(info.m_bVersion, switches.contains(u'v'));
+    QCOMPARE(info.WantsRuns(), info.m_bBackup || !labels.isEmpty());
+}
+
+REGISTER_TEST(tst_CommandLine)
+#include "tst_CommandLine.moc"
