@@ -11,13 +11,6 @@
 class CFwInfo;
 class CRunWindow;
 
-// Bits of the Compare setting: what a Compare run reports.
-constexpr quint32 CMP_SRC_ALONE = 0x01; // source entries without a target namesake
-constexpr quint32 CMP_DST_ALONE = 0x02; // target entries without a source namesake
-constexpr quint32 CMP_SIZE = 0x04;      // paired files of different size
-constexpr quint32 CMP_CONTENT = 0x08;   // paired files of equal size and different bytes
-constexpr quint32 CMP_TIME = 0x10;      // paired files with different write times
-
 // m_nMaskFlags: one bit per non-empty mask list. The kinds MatchMasks takes are the include
 // bits of each pair (the exclude bit is twice the kind).
 constexpr quint32 MF_INCL_FILES = 0x01;

@@ -35,6 +35,10 @@ void CFwFind::ParseMasks(const QString &text, bool include)
                     m_nMaskFlags |= MF_SKIP_ROOT_FILES;
                 continue;
             }
+            // Included sub-paths are walked directly: one with ".." would lead the walk (and a
+            // Delete or Move) out of the source tree.
+            if (token.split(u'/').contains(u".."))
+                continue;
             list = include ? &m_aInclPaths : &m_aExclPaths;
             flag = include ? MF_INCL_PATHS : MF_EXCL_PATHS;
         } else if (IsSeparator(token.back())) {

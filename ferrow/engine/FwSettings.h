@@ -6,6 +6,13 @@
 
 class CProfileStore;
 
+// Bits of the Compare setting: which differences a Compare listing reports.
+constexpr quint32 CMP_SRC_ALONE = 0x01; // source entries without a target namesake
+constexpr quint32 CMP_DST_ALONE = 0x02; // target entries without a source namesake
+constexpr quint32 CMP_SIZE = 0x04;      // paired files of different size
+constexpr quint32 CMP_CONTENT = 0x08;   // paired files of equal size and different bytes
+constexpr quint32 CMP_TIME = 0x10;      // paired files with different write times
+
 // The copy tool's program-wide settings (section "Settings"), in the order they are stored.
 class CFwSettings
 {

@@ -46,6 +46,9 @@ void tst_Masks::parse_data()
     QTest::newRow("sub-paths with either separator mean the same")
         << u"\\docs\\sub /docs/sub \\docs\\"_s << true << QStringList()
         << QStringList() << QStringList{u"docs/sub"_s, u"docs/sub"_s, u"docs"_s} << MF_INCL_PATHS;
+    QTest::newRow("a sub-path leaving the source is dropped")
+        << u"\\..\\etc /a/../../x /ok"_s << true << QStringList() << QStringList() << QStringList{u"ok"_s}
+        << MF_INCL_PATHS;
     QTest::newRow("exclude \\ alone skips the root's files")
         << u"\\"_s << false << QStringList() << QStringList() << QStringList() << MF_SKIP_ROOT_FILES;
     QTest::newRow("include \\ alone adds nothing")
