@@ -21,6 +21,7 @@ struct CFTPFileOp::FileOpTask {
     QString dstPath;
     bool deleteOnTarget;  // deletions act on the target side
     int failedFixUp = 0;  // the question whose fix-up failed in this attempt
+    int attempt = 0;      // how many attempts failed before this one
 
     // The file (with a source entry) or folder that a deletion acts on.
     const QString &DeletionPath() const
@@ -90,6 +91,7 @@ int CFTPFileOp::PerformFileOp(int kind, const QString &srcDir, const QString &ds
         }
         if (!ResolveFailure(task, Platform::GetLastError()))
             return 0;
+        ++task.attempt;
     }
 }
 
@@ -113,7 +115,11 @@ int CFTPFileOp::DoFileOp(FileOpTask &task)
     case FO_DELETE: {
         CFileSide &side = task.deleteOnTarget ? m_dst : m_src;
         if (task.srcEntry)
-            return side.DeleteFile(task.DeletionPath()) ? 1 : 0;
+        {
+            // The entry's attributes were listed a moment ago; after a fix-up they are stale.
+            const quint32 listed = task.attempt == 0 ? task.srcEntry->m_dwAttributes : INVALID_FILE_ATTRIBUTES;
+            return side.DeleteListedFile(task.DeletionPath(), listed) ? 1 : 0;
+        }
         if (side.RemoveDir(task.DeletionPath()))
             return 1;
         // A folder that still holds entries stays where it is; that is not an error.

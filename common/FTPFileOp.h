@@ -112,12 +112,11 @@ private:
 
     bool PrepareBuffer();
     qint64 BlockSize() const;
-    bool TransferBlocks(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry);
+    bool TransferBlocks(const QString &srcPath, QString dstPath, const CFindData &srcEntry);
     bool WriteBlock(qint64 count);
     qint64 MoveBlock(qint64 count);
     bool CommitTarget(const QString &dstPath, const CFindData &srcEntry);
     bool CopyLink(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry);
-    bool IsSameFile(const QString &srcPath, const QString &dstPath);
     QString FreeCopyName(const QString &dstPath);
     bool MakeTargetFolder(const QString &srcPath, const QString &dstPath);
     void CarryFolderMode(const QString &srcDir, const QString &dir);

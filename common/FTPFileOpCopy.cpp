@@ -37,7 +37,7 @@ bool CFTPFileOp::CopyFile(const QString &srcPath, const QString &dstPath, const 
 {
     if (!PrepareBuffer())
         return false;
-    const QString target = IsSameFile(srcPath, dstPath) ? FreeCopyName(dstPath) : dstPath;
+    const QString target = srcPath == dstPath ? FreeCopyName(dstPath) : dstPath;
     // A link is copied as a link and never read through.
     if (srcEntry.IsLink())
         return CopyLink(srcPath, target, srcEntry);
@@ -57,15 +57,6 @@ bool CFTPFileOp::CopyFile(const QString &srcPath, const QString &dstPath, const 
     return false;
 }
 
-// Same path, or another name of the same file (a hard link). Names differing only in case are
-// different files here.
-bool CFTPFileOp::IsSameFile(const QString &srcPath, const QString &dstPath)
-{
-    if (srcPath == dstPath)
-        return true;
-    return !m_src.m_hConnect && !m_dst.m_hConnect && Platform::IsSameFile(srcPath, dstPath);
-}
-
 // stem + n + extension for the first n whose name is not taken.
 QString CFTPFileOp::FreeCopyName(const QString &dstPath)
 {
@@ -81,7 +72,7 @@ QString CFTPFileOp::FreeCopyName(const QString &dstPath)
     return candidate;
 }
 
-bool CFTPFileOp::TransferBlocks(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry)
+bool CFTPFileOp::TransferBlocks(const QString &srcPath, QString dstPath, const CFindData &srcEntry)
 {
     const qint64 blockSize = BlockSize();
     // The first block goes through the buffer, so a source that cannot be read never
@@ -89,6 +80,14 @@ bool CFTPFileOp::TransferBlocks(const QString &srcPath, const QString &dstPath, 
     qint64 got = m_src.Read(m_pBuf.data(), blockSize);
     if (got < 0 || IsCanceled() || !OpenTarget(srcPath, dstPath))
         return false;
+    // Another name of the source itself (a hard link, a path through a link): a copy onto
+    // itself, which gets the first free numbered name. Known only now, without extra calls.
+    if (m_dst.ReplacesFileOf(m_src)) {
+        m_dst.Discard();
+        dstPath = FreeCopyName(dstPath);
+        if (!OpenTarget(srcPath, dstPath))
+            return false;
+    }
     if (got > 0 && !WriteBlock(got))
         return false;
     quint64 total = quint64(got);

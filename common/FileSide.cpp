@@ -119,6 +119,11 @@ bool CFileSide::DeleteFile(const QString &name)
     return !FailIfRemote() && Platform::DeleteFile(name);
 }
 
+bool CFileSide::DeleteListedFile(const QString &name, quint32 listedAttributes)
+{
+    return !FailIfRemote() && Platform::DeleteListedFile(name, listedAttributes & ~ATTR_MARK);
+}
+
 bool CFileSide::RemoveDir(const QString &name)
 {
     return !FailIfRemote() && Platform::RemoveDirectory(name);

@@ -38,6 +38,8 @@ public:
     bool SetTimes(const CFindData &entry);
     bool SetMode(quint32 mode);
     bool CopyOwnerFrom(const CFileSide &source);
+    // This write would replace the open source itself under another name.
+    bool ReplacesFileOf(const CFileSide &source) const { return m_file.ReplacesFileOf(source.m_file); }
 
     // By name, on this side's file system.
     bool SetAttributes(const QString &name, quint32 attributes);
@@ -45,6 +47,8 @@ public:
     quint32 GetAttributes(const QString &name);
     bool CreateDir(const QString &name);
     bool DeleteFile(const QString &name);
+    // A file whose attributes were just listed (INVALID_FILE_ATTRIBUTES: unknown).
+    bool DeleteListedFile(const QString &name, quint32 listedAttributes);
     bool RemoveDir(const QString &name);
     // Never replaces an existing target.
     bool Rename(const QString &oldName, const QString &newName);

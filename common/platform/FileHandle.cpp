@@ -26,6 +26,8 @@ private:
     quint32 m_saved;
 };
 
+constexpr off_t LARGE_FILE = 1 << 20;
+
 bool IsNotCopyable(int err)
 {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF;
@@ -49,13 +51,15 @@ bool FileHandle::OpenRead(const QString &path)
     const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : Fail(errno, p);
-    struct stat st;
+    struct stat &st = m_st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
         return FailWith(folder ? ERROR_ACCESS_DENIED : ERROR_NOT_SUPPORTED);
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Worth a system call only where read-ahead has room to help.
+    if (st.st_size >= LARGE_FILE)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_path = p;
     return true;
@@ -72,9 +76,10 @@ bool FileHandle::OpenWrite(const QString &path, bool createNew)
     if (fd < 0 && errno != EEXIST)
         return Fail(errno, p);
     m_tempPath.clear();
+    m_st = {};
     if (fd < 0) {
         // Replacing: a read-only target or a folder is refused before anything is written.
-        struct stat st;
+        struct stat &st = m_st;
         if (::lstat(p.constData(), &st) != 0)
             return Fail(errno, p);
         if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))
@@ -177,12 +182,17 @@ bool FileHandle::SetMode(quint32 mode)
 
 bool FileHandle::CopyOwnerFrom(const FileHandle &source)
 {
-    if (::geteuid() != 0)
+    static const bool root = ::geteuid() == 0;
+    if (!root)
         return true;
-    struct stat st;
-    if (::fstat(source.m_fd, &st) != 0)
-        return Fail(errno);
-    return ::fchown(m_fd, st.st_uid, st.st_gid) == 0 || Fail(errno);
+    // The source's identity was taken when it was opened.
+    return ::fchown(m_fd, source.m_st.st_uid, source.m_st.st_gid) == 0 || Fail(errno);
+}
+
+bool FileHandle::ReplacesFileOf(const FileHandle &source) const
+{
+    return m_writing && !m_tempPath.isEmpty() && source.m_fd >= 0 && !source.m_writing
+        && m_st.st_dev == source.m_st.st_dev && m_st.st_ino == source.m_st.st_ino;
 }
 
 bool FileHandle::Close()

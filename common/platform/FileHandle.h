@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Platform {
@@ -38,6 +39,9 @@ public:
     bool SetMode(quint32 mode);
     // Gives the file source's owner and group when the process may (as root); true otherwise.
     bool CopyOwnerFrom(const FileHandle &source);
+    // This write replaces an existing file that is the open source itself under another name
+    // (a hard link, a path through a link).
+    bool ReplacesFileOf(const FileHandle &source) const;
 
     // Closes; a write is committed (renamed over an existing target). False when committing
     // failed, in which case the written data is removed and the old target stays. The last
@@ -52,6 +56,7 @@ private:
     bool m_noCopyRange = false; // copy_file_range refused once: use read and write
     QByteArray m_path;     // the name the caller asked for (encoded)
     QByteArray m_tempPath; // the name being written when replacing an existing target
+    struct stat m_st = {};  // a read: the open file; a replacing write: the replaced file
 };
 
 } // namespace Platform

@@ -116,6 +116,20 @@ bool DeleteFile(const QString &path)
     return ::unlink(p.constData()) == 0 || Fail(errno, p);
 }
 
+bool DeleteListedFile(const QString &path, quint32 listedAttributes)
+{
+    if (listedAttributes == INVALID_FILE_ATTRIBUTES)
+        return DeleteFile(path);
+    const bool link = listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!link && (listedAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return FailWith(ERROR_ACCESS_DENIED);
+    const QByteArray p = EncodeName(path);
+    // unlink refuses a folder (EISDIR), so an entry that became one since is not lost.
+    if (::unlink(p.constData()) == 0)
+        return true;
+    return errno == EISDIR ? FailWith(ERROR_ACCESS_DENIED) : Fail(errno, p);
+}
+
 bool MoveFile(const QString &oldPath, const QString &newPath)
 {
     const QByteArray from = EncodeName(oldPath);

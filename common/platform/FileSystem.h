@@ -64,6 +64,9 @@ bool CreateDirectory(const QString &path);
 bool RemoveDirectory(const QString &path);
 // unlink of a file or link; a read-only file is refused with ERROR_ACCESS_DENIED, a folder too.
 bool DeleteFile(const QString &path);
+// The same for a file whose attributes were just listed: a listed read-only file or folder is
+// refused at once, anything else is unlinked without looking again.
+bool DeleteListedFile(const QString &path, quint32 listedAttributes);
 // Never replaces: ERROR_ALREADY_EXISTS when the target exists, ERROR_NOT_SAME_DEVICE across
 // file systems.
 bool MoveFile(const QString &oldPath, const QString &newPath);

@@ -104,3 +104,8 @@ void CConsoleRunWindow::RequestClose()
 {
     m_bCloseRequested = true;
 }
+
+bool CConsoleRunWindow::ShowsProgress() const
+{
+    return m_streams.ShowsProgress();
+}

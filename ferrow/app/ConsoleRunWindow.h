@@ -22,6 +22,7 @@ public:
     void SetCalculating(bool on) override;
     void ShowLog(bool show) override;
     bool IsMainWindowVisible() const override { return false; }
+    bool ShowsProgress() const override;
     void Beep(bool canceled) override;
 
     void WriteHeader() override;

@@ -53,7 +53,13 @@ void CConsoleStreams::Write(std::FILE *stream, const QString &line)
     QByteArray bytes = line.toUtf8();
     bytes.append('\n');
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    // A terminal sees every line at once; a file or pipe gets them at most a quarter second
+    // late, which spares a system call per line on runs of a million files.
+    const bool terminal = stream == m_pOut ? m_bOutIsTerminal : m_bErrIsTerminal;
+    if (stream == m_pErr || terminal || !m_lastFlush.isValid() || m_lastFlush.elapsed() >= 250) {
+        std::fflush(stream);
+        m_lastFlush.start();
+    }
 }
 
 void CConsoleStreams::WipeProgress()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
 
@@ -30,6 +31,7 @@ private:
 
     std::FILE *m_pOut;
     std::FILE *m_pErr;
+    QElapsedTimer m_lastFlush; // of standard output, when it is no terminal
     bool m_bErrIsTerminal;
     bool m_bOutIsTerminal;
     QByteArray m_progress; // the progress line on screen; empty when none

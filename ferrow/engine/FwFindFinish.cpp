@@ -24,7 +24,7 @@ void CFwFind::PrePass()
     // A plain copy of a whole file system: its used space is the total.
     if (m_pInfo->m_nOpMode == OP_COPY && (options & copyFilters) == OPT_SUBDIRS && UseDriveUsage(m_strSrcRoot))
         return;
-    if (FwSettings().m_nNoCalcTotal)
+    if (m_pLogDlg->SkipsCountingPass())
         return;
     m_pLogDlg->SetCalculating(true);
     m_bCounting = true;

@@ -15,12 +15,17 @@ namespace {
 bool NothingToDo(const CFwFind &runner, const CRunWindow &window)
 {
     const CFwInfo &sheet = *window.m_pInfo;
-    return window.m_nRunMode != Listing && runner.m_bProgress && !FwSettings().m_nNoCalcTotal
+    return window.m_nRunMode != Listing && runner.m_bProgress && !window.SkipsCountingPass()
         && runner.m_nGrandTotal == 0 && runner.m_nGrandFiles == 0 && (sheet.m_nOptions & OPT_SUBDIRS)
         && !(sheet.m_nOpMode == OP_SYNC && runner.m_nCount > 0);
 }
 
 } // namespace
+
+bool CRunWindow::SkipsCountingPass() const
+{
+    return FwSettings().m_nNoCalcTotal || !ShowsProgress();
+}
 
 void RunDriver(CRunWindow &window)
 {

@@ -38,6 +38,11 @@ public:
     virtual bool IsMainWindowVisible() const { return false; }
     // End of an interactive run: a short sound, another one when the run was cancelled.
     virtual void Beep(bool canceled) { Q_UNUSED(canceled); }
+    // False when nobody sees the progress (a terminal run logged to a file): the counting pass,
+    // which only feeds the progress total, is then skipped as with NoCalcTotal.
+    virtual bool ShowsProgress() const { return true; }
+    // Whether the counting pass is skipped: NoCalcTotal, or no progress is shown.
+    bool SkipsCountingPass() const;
 
     // --- Operations the driver calls.
     // Clears the log, writes the run's first line, takes the start time.

@@ -76,6 +76,22 @@ private Q_SLOTS:
         QCOMPARE(tree.Read(u"ro"_s), QByteArray("keep"));
     }
 
+    // A deletion that trusts the listing it follows: the listed read-only bit still asks, and
+    // an entry that turned into a folder since is not lost.
+    void deleteListedFile()
+    {
+        TestTree tree({u"plain=x"_s, u"ro=keep"_s, u"now-a-dir/"_s});
+        QVERIFY(DeleteListedFile(tree.Path(u"plain"_s), 0));
+        QVERIFY(!tree.Exists(u"plain"_s));
+        QVERIFY(!DeleteListedFile(tree.Path(u"ro"_s), FILE_ATTRIBUTE_READONLY));
+        QCOMPARE(GetLastError(), ERROR_ACCESS_DENIED);
+        QVERIFY(!DeleteListedFile(tree.Path(u"now-a-dir"_s), 0));
+        QCOMPARE(GetLastError(), ERROR_ACCESS_DENIED);
+        QVERIFY(tree.Exists(u"ro"_s) && tree.Exists(u"now-a-dir"_s));
+        QVERIFY(!DeleteListedFile(tree.Path(u"gone"_s), 0));
+        QCOMPARE(GetLastError(), ERROR_FILE_NOT_FOUND);
+    }
+
     void readOnlyAttributeTogglesWriteBits()
     {
         TestTree tree({u"f=x"_s});
