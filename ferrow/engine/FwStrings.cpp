@@ -20,6 +20,8 @@ QString LoadFwString(int id)
     case IDS_CALCULATING: return u"Calculate total size ..."_s;
     case IDS_REMAINING: return u"%2d:%02d remaining"_s;
     case IDS_ENV_NOT_FOUND: return u"環境変数\"%s\"が見つかりません。"_s;
+    case IDS_MAX_CHARS: return u"%1 文字以内で入力してください。"_s;
+    case IDS_POSITIVE_INTEGER: return u"正の整数を入力してください。"_s;
     default: return {};
     }
 }

@@ -16,6 +16,8 @@ enum FwStringId : int {
     IDS_CALCULATING = 40114,
     IDS_REMAINING = 40115,
     IDS_ENV_NOT_FOUND = 40121,
+    IDS_MAX_CHARS = 61716,          // "%1": Qt-style, fill with QString::arg
+    IDS_POSITIVE_INTEGER = 61719,
 };
 
 // The text of id; empty for an unknown id. Printf-style placeholders are kept as they stand:

@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/LogDlg.h"
+
+#include "ferrow/engine/FwInfo.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunDriver.h"
+#include "ui_LogDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int PROGRESS_RANGE = 256;
+constexpr int REMAINING_PERIOD_MS = 1000;
+// Short enough to look live, long enough that a flood of lines costs one paint per period.
+constexpr int LOG_FLUSH_PERIOD_MS = 50;
+
+// done / total in steps of 1/256; 256 when the total is 0 (nothing to do is all done).
+int ProgressPosition(quint64 totalBytes, quint64 doneBytes)
+{
+    if (totalBytes == 0)
+        return PROGRESS_RANGE;
+    doneBytes = qMin(doneBytes, totalBytes);
+    // Scale both down until done * 256 fits in 64 bits.
+    while (totalBytes > (~quint64(0) >> 8)) {
+        totalBytes >>= 1;
+        doneBytes >>= 1;
+    }
+    return static_cast<int>(doneBytes * PROGRESS_RANGE / totalBytes);
+}
+
+} // namespace
+
+CLogDlg::CLogDlg(QWidget *parent, CFwInfo &sheet, RunMode mode, bool external)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CLogDlg>()), m_bExternal(external)
+{
+    m_pInfo = &sheet;
+    m_nRunMode = mode;
+    m_ui->setupUi(this);
+    InitDialog();
+}
+
+CLogDlg::~CLogDlg()
+{
+    if (m_pWorker)
+        m_pWorker->wait();
+}
+
+int CLogDlg::RunSheet(QWidget *parent, CFwInfo &sheet, RunMode mode, bool external)
+{
+    CLogDlg dialog(parent, sheet, mode, external);
+    return dialog.exec();
+}
+
+void CLogDlg::InitDialog()
+{
+    m_nFullHeight = height();
+    m_bLogOpen = true;
+    ShowLog(m_nRunMode == Listing);
+    setWindowTitle(RunTitle());
+    m_ui->progressBar->setRange(0, PROGRESS_RANGE);
+    // A listing shows no progress at all.
+    m_ui->progressBar->setVisible(m_nRunMode != Listing);
+    m_bFinished = false;
+    m_nCancel = 0;
+
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &CLogDlg::reject);
+    connect(m_ui->logButton, &QPushButton::clicked, this, [this] { ShowLog(!m_bLogOpen); });
+
+    m_pRemainingTimer = new QTimer(this);
+    m_pRemainingTimer->setInterval(REMAINING_PERIOD_MS);
+    connect(m_pRemainingTimer, &QTimer::timeout, this, &CLogDlg::UpdateRemainingTime);
+    m_pRemainingTimer->start();
+
+    m_pLogTimer = new QTimer(this);
+    m_pLogTimer->setInterval(LOG_FLUSH_PERIOD_MS);
+    connect(m_pLogTimer, &QTimer::timeout, this, &CLogDlg::FlushLog);
+    m_pLogTimer->start();
+
+    m_ui->hideCheck->setChecked(FwSettings().m_nHideDlg != 0);
+    connect(m_ui->hideCheck, &QCheckBox::toggled, this, &CLogDlg::OnHideToggled);
+    if (m_ui->hideCheck->isChecked())
+        OnHideToggled(true);
+}
+
+void CLogDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_pWorker)
+        StartWorker();
+}
+
+void CLogDlg::StartWorker()
+{
+    m_pWorker = QThread::create([this] { RunDriver(*this); });
+    m_pWorker->setParent(this);
+    connect(m_pWorker, &QThread::finished, this, &CLogDlg::OnWorkerStopped);
+    m_pWorker->start(QThread::NormalPriority);
+}
+
+bool CLogDlg::IsWorkerRunning() const
+{
+    return m_pWorker && !m_pWorker->isFinished();
+}
+
+void CLogDlg::OnWorkerStopped()
+{
+    FlushLog();
+    if (m_bCloseWhenStopped)
+        done(QDialog::Rejected);
+}
+
+void CLogDlg::reject()
+{
+    if (m_bFinished || !IsWorkerRunning())
+        QDialog::reject();
+    else
+        m_nCancel = 1;
+}
+
+void CLogDlg::closeEvent(QCloseEvent *event)
+{
+    // The window must outlive the worker: a close during the run stops the run first.
+    if (IsWorkerRunning() && !m_bFinished) {
+        m_nCancel = 1;
+        m_bCloseWhenStopped = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CLogDlg::OnHideToggled(bool checked)
+{
+    FwSettings().m_nHideDlg = checked ? 1 : 0;
+    FwSettings().m_bDirty = true;
+    if (QWidget *parent = parentWidget())
+        parent->setVisible(!(checked || m_bExternal));
+}
+
+template <typename F>
+void CLogDlg::OnUiThread(F &&f) const
+{
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(const_cast<CLogDlg *>(this), std::forward<F>(f), Qt::BlockingQueuedConnection);
+}
+
+void CLogDlg::SetItemText(const QString &text)
+{
+    if (m_bCalculating)
+        return;
+    OnUiThread([this, &text] { m_ui->itemLabel->setText(text); });
+}
+
+void CLogDlg::SetFolderText(const QString &first, const QString &second)
+{
+    if (m_bCalculating)
+        return;
+    OnUiThread([this, &first, &second] {
+        m_ui->folderLabel->setText(second.isEmpty() ? first : first + Arrow() + second);
+        m_ui->itemLabel->clear();
+    });
+}
+
+void CLogDlg::SetProgress(quint64 totalBytes, quint64 doneBytes, quint32 fileCount, quint32 fileIndex)
+{
+    if (m_bCalculating)
+        return;
+    const int pos = ProgressPosition(totalBytes, doneBytes);
+    OnUiThread([=, this] {
+        if (pos != m_nLastPos) {
+            m_nLastPos = pos;
+            m_ui->progressBar->setValue(pos);
+        }
+        m_ui->counterLabel->setText(fileCount != 0 ? u"%1/%2"_s.arg(fileIndex).arg(fileCount)
+                                                   : QString::number(fileIndex));
+    });
+}
+
+void CLogDlg::SetCalculating(bool on)
+{
+    m_bCalculating = on;
+    if (!on)
+        return;
+    OnUiThread([this] {
+        m_ui->itemLabel->setText(LoadFwString(IDS_CALCULATING));
+        m_ui->progressBar->hide();
+    });
+}
+
+void CLogDlg::ShowLog(bool show)
+{
+    OnUiThread([this, show] {
+        if (show == m_bLogOpen)
+            return;
+        m_bLogOpen = show;
+        if (show) {
+            m_ui->logEdit->show();
+            resize(width(), m_nFullHeight);
+            return;
+        }
+        layout()->activate();
+        const int logTop = m_ui->logEdit->geometry().top();
+        m_ui->logEdit->hide();
+        // The layout's minimum must drop before the window can shrink.
+        layout()->activate();
+        resize(width(), logTop);
+    });
+}
+
+bool CLogDlg::IsMainWindowVisible() const
+{
+    bool visible = false;
+    OnUiThread([this, &visible] { visible = parentWidget() && parentWidget()->isVisible(); });
+    return visible;
+}
+
+void CLogDlg::Beep(bool canceled)
+{
+    Q_UNUSED(canceled);
+    OnUiThread([] { QApplication::beep(); });
+}
+
+void CLogDlg::BeginProgress(bool showBar)
+{
+    OnUiThread([this, showBar] {
+        m_ui->progressBar->setVisible(showBar);
+        m_startTick.start();
+    });
+    m_nTotalBytes = 0;
+    m_nDoneBytes = 0;
+}
+
+void CLogDlg::EndProgress()
+{
+    OnUiThread([this] {
+        m_pRemainingTimer->stop();
+        m_ui->progressBar->hide();
+        m_ui->remainingLabel->hide();
+    });
+}
+
+void CLogDlg::SetFinished()
+{
+    OnUiThread([this] {
+        m_bFinished = true;
+        m_ui->cancelButton->setText(u"Close"_s);
+    });
+}
+
+void CLogDlg::RequestClose()
+{
+    QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+}
+
+void CLogDlg::OnLineAppended(const QString &line)
+{
+    QMutexLocker lock(&m_pendingLock);
+    if (!m_strPending.isEmpty())
+        m_strPending += u'\n';
+    m_strPending += line;
+}
+
+void CLogDlg::OnLogCleared()
+{
+    OnUiThread([this] {
+        {
+            QMutexLocker lock(&m_pendingLock);
+            m_strPending.clear();
+        }
+        m_ui->logEdit->clear();
+    });
+}
+
+void CLogDlg::FlushLog()
+{
+    QString batch;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        batch.swap(m_strPending);
+    }
+    if (!batch.isEmpty())
+        m_ui->logEdit->appendPlainText(batch);
+}
+
+void CLogDlg::UpdateRemainingTime()
+{
+    if (m_bCalculating || !m_startTick.isValid())
+        return;
+    const QString text = RemainingTimeText(m_startTick.elapsed(), m_nTotalBytes, m_nDoneBytes);
+    if (!text.isEmpty())
+        m_ui->remainingLabel->setText(text);
+}
+
+QString CLogDlg::RemainingTimeText(qint64 elapsedMs, quint64 totalBytes, quint64 doneBytes)
+{
+    // Kilobytes in 64 bits: 32 would wrap past 2 TB and give nonsense for very large runs.
+    const qint64 totalKB = static_cast<qint64>(totalBytes / 1024);
+    const qint64 doneKB = static_cast<qint64>(doneBytes / 1024);
+    if (totalKB <= 0 || doneKB <= 0 || elapsedMs < 0)
+        return {};
+    // Floating point: elapsed times kilobytes can pass 64 bits on multi-terabyte runs.
+    const double remaining = static_cast<double>(elapsedMs) * static_cast<double>(totalKB - doneKB)
+        / static_cast<double>(doneKB);
+    if (remaining < 1.0)
+        return {};
+    const qint64 remainingMs = static_cast<qint64>(remaining);
+    return FormatFwString(IDS_REMAINING, {QString::number(remainingMs / 60000),
+                                          QString::number(remainingMs / 1000 % 60)});
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ferrow/engine/RunWindowBase.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+class QThread;
+class QTimer;
+
+namespace Ui {
+class CLogDlg;
+}
+
+// The window of one run: status lines, progress, remaining time and the log. It owns the run:
+// showing it starts a worker thread that executes RunDriver on it. The worker's calls take
+// effect on the user-interface thread before they return, except AppendLine, whose lines are
+// moved into the log control in batches by a short timer.
+class CLogDlg : public QDialog, public CRunWindowBase
+{
+    Q_OBJECT
+
+public:
+    // external: the run was started for a given sheet, not from the main dialog's fields.
+    CLogDlg(QWidget *parent, CFwInfo &sheet, RunMode mode, bool external);
+    // Waits for the worker, which may still be tearing down its runner.
+    ~CLogDlg() override;
+
+    // Runs sheet in a modal window; returns the dialog's result once the window has closed.
+    static int RunSheet(QWidget *parent, CFwInfo &sheet, RunMode mode, bool external);
+
+    // The remaining-time text for a run that has done doneBytes of totalBytes in elapsedMs;
+    // empty until at least 1 KB is done and the total is known, or when nothing remains.
+    static QString RemainingTimeText(qint64 elapsedMs, quint64 totalBytes, quint64 doneBytes);
+
+    void SetItemText(const QString &text) override;
+    void SetFolderText(const QString &first, const QString &second) override;
+    void SetProgress(quint64 totalBytes, quint64 doneBytes, quint32 fileCount, quint32 fileIndex) override;
+    void SetCalculating(bool on) override;
+    void ShowLog(bool show) override;
+    bool IsMainWindowVisible() const override;
+    void Beep(bool canceled) override;
+
+    void BeginProgress(bool showBar) override;
+    void EndProgress() override;
+    void SetFinished() override;
+    void RequestClose() override;
+
+    bool IsFinished() const { return m_bFinished; }
+    bool IsWorkerRunning() const;
+
+public Q_SLOTS:
+    // Esc, Enter and Cancel: closes a finished run, otherwise only asks the runner to stop.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void OnLineAppended(const QString &line) override;
+    void OnLogCleared() override;
+
+private:
+    // Runs f on the user-interface thread and returns when it has run.
+    template <typename F>
+    void OnUiThread(F &&f) const;
+    void InitDialog();
+    void StartWorker();
+    void OnHideToggled(bool checked);
+    void OnWorkerStopped();
+    void FlushLog();
+    void UpdateRemainingTime();
+
+    std::unique_ptr<Ui::CLogDlg> m_ui;
+    bool m_bExternal = false;
+    int m_nFullHeight = 0;
+    // User-interface thread only.
+    bool m_bFinished = false;
+    bool m_bCloseWhenStopped = false;
+    int m_nLastPos = -1;
+    QElapsedTimer m_startTick;
+    QTimer *m_pRemainingTimer = nullptr;
+    QTimer *m_pLogTimer = nullptr;
+    QThread *m_pWorker = nullptr;
+
+    // Lines appended by the worker and not yet shown, "\n"-separated.
+    QMutex m_pendingLock;
+    QString m_strPending;
+};
