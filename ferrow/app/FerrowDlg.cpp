@@ -1,0 +1,523 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/FerrowDlg.h"
+
+#include "common/PromptHandler.h"
+#include "common/platform/ProfileStore.h"
+#include "ferrow/app/AboutDlg.h"
+#include "ferrow/app/CompareDlg.h"
+#include "ferrow/app/DateDialog.h"
+#include "ferrow/app/LabelDlg.h"
+#include "ferrow/app/LogDlg.h"
+#include "ferrow/app/SizeDialog.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ui_FerrowDlg.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The main dialog's own texts (the shared string table does not carry them).
+const QString TXT_CAPTION = u"Ferrow"_s;
+const QString TXT_ENTER_PATH = u"Please enter a path."_s;                      // 40101
+const QString TXT_SAME_PATHS = u"Source and target paths are the same."_s;     // 40102
+const QString TXT_DELETE_SHEET = u"Delete the sheet \"%1\"?"_s;                // 40100
+const QString TXT_RUN_SHEETS = u"Run %1 sheet(s)?"_s;                          // 40116
+const QString TXT_ADD_SHEET = u"Add Sheet"_s;
+const QString TXT_RENAME_LABEL = u"Rename Label"_s;
+const QString TXT_SOURCE = u"Source"_s;
+const QString TXT_TARGET = u"Target"_s;
+const QString TXT_ABOUT = u"About Ferrow..."_s;
+
+const QString BROWSER_PROGRAM = u"scanlet"_s;
+
+bool NeedsTarget(int opMode)
+{
+    return opMode != OP_DELETE && opMode != OP_FIND;
+}
+
+// Replaces target when the text differs; true when it did.
+bool Replace(QString &target, const QString &text)
+{
+    if (target == text)
+        return false;
+    target = text;
+    return true;
+}
+
+// Beside the running program first, so an installed pair finds each other; then PATH.
+QString FindBrowser()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(BROWSER_PROGRAM);
+    const QFileInfo info(beside);
+    if (info.isFile() && info.isExecutable())
+        return beside;
+    return QStandardPaths::findExecutable(BROWSER_PROGRAM);
+}
+
+// "/a/b/" and "/a/b" name the same folder: a trailing slash must not get past the check.
+bool SamePath(const QString &first, const QString &second)
+{
+    return QDir::cleanPath(first).compare(QDir::cleanPath(second), Qt::CaseInsensitive) == 0;
+}
+
+// A check box and the Options bit it holds.
+struct OptionBox {
+    QCheckBox *box;
+    quint32 bit;
+    bool onlyWhenEnabled;
+};
+
+} // namespace
+
+CFerrowDlg::CFerrowDlg(CProfileStore &store, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CFerrowDlg>()), m_store(store)
+{
+    m_ui->setupUi(this);
+    m_ui->tabs->setDocumentMode(true);
+    if (m_aSheets.isEmpty())
+        AddDefaultSheet();
+    ConnectControls();
+    ReInit();
+}
+
+CFerrowDlg::~CFerrowDlg() = default;
+
+void CFerrowDlg::ConnectControls()
+{
+    Ui::CFerrowDlg &ui = *m_ui;
+    connect(ui.tabs, &QTabBar::currentChanged, this, &CFerrowDlg::SelectSheet);
+    connect(ui.operationCombo, &QComboBox::activated, this, [this] { UpdateOperationStates(); });
+    connect(ui.includeCheck, &QCheckBox::toggled, this, &CFerrowDlg::UpdateMaskAndSizeStates);
+    connect(ui.excludeCheck, &QCheckBox::toggled, this, &CFerrowDlg::UpdateMaskAndSizeStates);
+    connect(ui.bySizeCheck, &QCheckBox::toggled, this, &CFerrowDlg::UpdateMaskAndSizeStates);
+    connect(ui.backupCheck, &QCheckBox::toggled, this, &CFerrowDlg::UpdateBackupButton);
+
+    connect(ui.resetButton, &QPushButton::clicked, this, &CFerrowDlg::LoadSheet);
+    connect(ui.addButton, &QPushButton::clicked, this, &CFerrowDlg::OnAdd);
+    connect(ui.deleteButton, &QPushButton::clicked, this, &CFerrowDlg::OnDelete);
+    connect(ui.renameButton, &QPushButton::clicked, this, &CFerrowDlg::OnRename);
+    connect(ui.moveLeftButton, &QPushButton::clicked, this, [this] { OnMove(-1); });
+    connect(ui.moveRightButton, &QPushButton::clicked, this, [this] { OnMove(1); });
+
+    connect(ui.executeButton, &QPushButton::clicked, this, [this] { RunSheet(Execute); });
+    connect(ui.listingButton, &QPushButton::clicked, this, [this] { RunSheet(Listing); });
+    connect(ui.backupButton, &QPushButton::clicked, this, &CFerrowDlg::OnBackup);
+    connect(ui.optionsButton, &QPushButton::clicked, this, &CFerrowDlg::optionsRequested);
+    connect(ui.helpButton, &QPushButton::clicked, this, &CFerrowDlg::helpRequested);
+    connect(ui.closeButton, &QPushButton::clicked, this, &CFerrowDlg::close);
+    connect(ui.compareOptionsButton, &QPushButton::clicked, this, [this] {
+        CCompareDlg(FwSettings(), this).exec();
+    });
+    connect(ui.dateButton, &QPushButton::clicked, this, &CFerrowDlg::OnDate);
+    connect(ui.sizeButton, &QPushButton::clicked, this, &CFerrowDlg::OnSize);
+    connect(ui.sourceBrowseButton, &QPushButton::clicked, this, [this] { OnBrowse(1); });
+    connect(ui.targetBrowseButton, &QPushButton::clicked, this, [this] { OnBrowse(2); });
+
+    // A window-wide shortcut: the focused combo or check box would not pass Ctrl+Tab on.
+    const auto step = [this](int delta) {
+        const int count = GetCount();
+        m_ui->tabs->setCurrentIndex((m_nActive + delta + count) % count);
+    };
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(next, &QShortcut::activated, this, [step] { step(1); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}) {
+        auto *previous = new QShortcut(keys, this);
+        connect(previous, &QShortcut::activated, this, [step] { step(-1); });
+    }
+}
+
+void CFerrowDlg::ReInit()
+{
+    RebuildTabs(false);
+    ApplyTabStyle();
+    const quint32 limit = FwSettings().m_nHistoryCount;
+    for (CHistComboBox *combo : {m_ui->includeCombo, m_ui->excludeCombo}) {
+        combo->m_pHistory = &m_aMaskHistory;
+        if (limit != 0)
+            combo->m_nMaxHistory = int(limit);
+    }
+}
+
+void CFerrowDlg::StoreSheet()
+{
+    Ui::CFerrowDlg &ui = *m_ui;
+    CFwInfo &sheet = GetSheet(m_nActive);
+    bool changed = false;
+    changed |= Replace(sheet.m_strSrcPath, ui.sourceCombo->currentText());
+    changed |= Replace(sheet.m_strDstPath, ui.targetCombo->currentText());
+    changed |= Replace(sheet.m_strInclude, ui.includeCombo->currentText());
+    changed |= Replace(sheet.m_strExclude, ui.excludeCombo->currentText());
+
+    const OptionBox boxes[] = {
+        {ui.includeCheck, OPT_INCLUDE, false},
+        {ui.excludeCheck, OPT_EXCLUDE, false},
+        {ui.subdirsCheck, OPT_SUBDIRS, false},
+        {ui.hiddenCheck, OPT_HIDDEN, false},
+        {ui.noOverwriteCheck, OPT_NO_OVERWRITE, true},
+        {ui.overwriteOnlyCheck, OPT_OVERWRITE_ONLY, true},
+        {ui.byTargetSubdirCheck, OPT_BY_TARGET_SUBDIR, true},
+        {ui.ignoreErrorCheck, OPT_IGNORE_ERROR, false},
+        {ui.backupCheck, OPT_BACKUP, false},
+        {ui.modifiedAfterCheck, OPT_MODIFIED_AFTER, true},
+        {ui.bySizeCheck, OPT_BY_SIZE, false},
+        {ui.sourceFtpCheck, OPT_FTP_SRC, false},
+        {ui.targetFtpCheck, OPT_FTP_DST, true},
+    };
+    quint32 options = 0;
+    for (const OptionBox &option : boxes) {
+        // isEnabledTo: the dialog itself may be disabled behind a run window.
+        if (option.box->isChecked() && (!option.onlyWhenEnabled || option.box->isEnabledTo(this)))
+            options |= option.bit;
+    }
+    if (sheet.m_nOptions != options) {
+        sheet.m_nOptions = options;
+        changed = true;
+    }
+    const int opMode = ui.operationCombo->currentIndex();
+    if (opMode >= 0 && sheet.m_nOpMode != opMode) {
+        sheet.m_nOpMode = opMode;
+        changed = true;
+    }
+    if (changed)
+        m_bDirty = true;
+}
+
+void CFerrowDlg::LoadSheet()
+{
+    Ui::CFerrowDlg &ui = *m_ui;
+    const CFwInfo &sheet = GetSheet(m_nActive);
+    ui.sourceCombo->SetText(sheet.m_strSrcPath);
+    ui.targetCombo->SetText(sheet.m_strDstPath);
+    ui.includeCombo->SetText(sheet.m_strInclude);
+    ui.excludeCombo->SetText(sheet.m_strExclude);
+    ui.lastLogLabel->setText(sheet.m_strReport);
+
+    const std::pair<QCheckBox *, quint32> boxes[] = {
+        {ui.includeCheck, OPT_INCLUDE},           {ui.excludeCheck, OPT_EXCLUDE},
+        {ui.subdirsCheck, OPT_SUBDIRS},           {ui.hiddenCheck, OPT_HIDDEN},
+        {ui.noOverwriteCheck, OPT_NO_OVERWRITE},  {ui.overwriteOnlyCheck, OPT_OVERWRITE_ONLY},
+        {ui.byTargetSubdirCheck, OPT_BY_TARGET_SUBDIR}, {ui.ignoreErrorCheck, OPT_IGNORE_ERROR},
+        {ui.backupCheck, OPT_BACKUP},             {ui.modifiedAfterCheck, OPT_MODIFIED_AFTER},
+        {ui.bySizeCheck, OPT_BY_SIZE},            {ui.sourceFtpCheck, OPT_FTP_SRC},
+        {ui.targetFtpCheck, OPT_FTP_DST},
+    };
+    for (const auto &[box, bit] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked((sheet.m_nOptions & bit) != 0);
+    }
+    ui.operationCombo->setCurrentIndex(sheet.m_nOpMode);
+    UpdateMaskAndSizeStates();
+    UpdateOperationStates();
+}
+
+void CFerrowDlg::UpdateMaskAndSizeStates()
+{
+    m_ui->includeCombo->setEnabled(m_ui->includeCheck->isChecked());
+    m_ui->excludeCombo->setEnabled(m_ui->excludeCheck->isChecked());
+    m_ui->sizeButton->setEnabled(m_ui->bySizeCheck->isChecked());
+}
+
+void CFerrowDlg::UpdateOperationStates()
+{
+    Ui::CFerrowDlg &ui = *m_ui;
+    const int opMode = ui.operationCombo->currentIndex();
+    const bool target = NeedsTarget(opMode);
+    ui.targetCombo->setEnabled(target);
+    ui.targetBrowseButton->setEnabled(target);
+    ui.targetFtpCheck->setEnabled(target);
+    ui.noOverwriteCheck->setEnabled(target && opMode != OP_UPDATE && opMode != OP_COMPARE);
+    ui.overwriteOnlyCheck->setEnabled(target && opMode != OP_GATHER && opMode != OP_COMPARE);
+    ui.byTargetSubdirCheck->setEnabled(target && opMode != OP_GATHER);
+    ui.compareOptionsButton->setEnabled(opMode == OP_COMPARE);
+    UpdateModifiedAfterState();
+}
+
+void CFerrowDlg::UpdateModifiedAfterState()
+{
+    m_ui->modifiedAfterCheck->setEnabled(GetSheet(m_nActive).m_ftModifiedAfter != 0);
+}
+
+void CFerrowDlg::RebuildTabs(bool markDirty)
+{
+    if (markDirty)
+        m_bDirty = true;
+    {
+        // Rebuilding moves the current tab: that is no user's tab change.
+        const QSignalBlocker block(m_ui->tabs);
+        while (m_ui->tabs->count() > 0)
+            m_ui->tabs->removeTab(0);
+        for (const CFwInfo &sheet : std::as_const(m_aSheets))
+            m_ui->tabs->addTab(sheet.m_strLabel);
+        m_ui->tabs->setCurrentIndex(m_nActive);
+    }
+    LoadSheet();
+    UpdateSheetButtons();
+    UpdateBackupButton();
+}
+
+void CFerrowDlg::UpdateSheetButtons()
+{
+    const bool first = m_nActive == 0;
+    m_ui->addButton->setEnabled(first);
+    m_ui->deleteButton->setEnabled(!first);
+    m_ui->renameButton->setEnabled(!first);
+    m_ui->moveLeftButton->setEnabled(m_nActive > 1);
+    m_ui->moveRightButton->setEnabled(!first && m_nActive < GetCount() - 1);
+}
+
+void CFerrowDlg::UpdateBackupButton()
+{
+    m_ui->backupButton->setEnabled(m_ui->backupCheck->isChecked()
+                                   || CountBackupSheets(m_nActive) > 0);
+}
+
+void CFerrowDlg::ApplyTabStyle()
+{
+    // The tab bar has one row; with many sheets, TabMulti shows them all side by side without
+    // scroll arrows, and the layout makes room.
+    const bool multi = FwSettings().m_nTabMulti != 0;
+    m_ui->tabs->setUsesScrollButtons(!multi);
+    m_ui->tabs->setExpanding(false);
+    m_ui->tabs->setElideMode(multi ? Qt::ElideRight : Qt::ElideNone);
+    updateGeometry();
+}
+
+void CFerrowDlg::SelectSheet(int index)
+{
+    if (index < 0 || index >= GetCount() || index == m_nActive)
+        return;
+    StoreSheet();
+    m_nActive = index;
+    LoadSheet();
+    UpdateSheetButtons();
+    m_bDirty = true;
+}
+
+void CFerrowDlg::OnAdd()
+{
+    if (m_nActive != 0)
+        return;
+    CLabelDlg dialog(this);
+    dialog.m_strCaption = TXT_ADD_SHEET;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    StoreSheet();
+    GetSheet(0).m_strLabel = dialog.m_strLabel;
+    InsertSheet(0, CFwInfo());
+    m_nActive = 1;
+    RebuildTabs(true);
+    ApplyTabStyle();
+}
+
+void CFerrowDlg::OnDelete()
+{
+    if (m_nActive == 0)
+        return;
+    const QString question = TXT_DELETE_SHEET.arg(GetSheet(m_nActive).m_strLabel);
+    if (!GetPromptHandler()->ConfirmOkCancel(TXT_CAPTION, question))
+        return;
+    if (!RemoveSheet(m_nActive))
+        return;
+    if (m_nActive >= GetCount())
+        m_nActive = GetCount() - 1;
+    RebuildTabs(true);
+    ApplyTabStyle();
+}
+
+void CFerrowDlg::OnRename()
+{
+    if (m_nActive == 0)
+        return;
+    CLabelDlg dialog(this);
+    dialog.m_strCaption = TXT_RENAME_LABEL;
+    dialog.m_strLabel = GetSheet(m_nActive).m_strLabel;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    GetSheet(m_nActive).m_strLabel = dialog.m_strLabel;
+    m_ui->tabs->setTabText(m_nActive, dialog.m_strLabel);
+    m_bDirty = true;
+}
+
+void CFerrowDlg::OnMove(int step)
+{
+    const int other = m_nActive + step;
+    // The first tab stays in place, and nothing moves in front of it.
+    if (m_nActive == 0 || other < 1 || other >= GetCount())
+        return;
+    StoreSheet();
+    m_aSheets.swapItemsAt(m_nActive, other);
+    m_nActive = other;
+    RebuildTabs(true);
+}
+
+void CFerrowDlg::RunSheet(RunMode mode, CFwInfo *pSheet)
+{
+    const bool external = pSheet != nullptr;
+    if (!external) {
+        StoreSheet();
+        pSheet = &GetSheet(m_nActive);
+    }
+    CFwInfo &sheet = *pSheet;
+    const QString source = ExpandEnvVars(sheet.m_strSrcPath, true);
+    const QString target = ExpandEnvVars(sheet.m_strDstPath, true);
+    if (source == ENV_EXPAND_FAILED) {
+        m_ui->sourceCombo->setFocus();
+        return;
+    }
+    if (target == ENV_EXPAND_FAILED) {
+        m_ui->targetCombo->setFocus();
+        return;
+    }
+    if (source.isEmpty()) {
+        GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_ENTER_PATH);
+        m_ui->sourceCombo->setFocus();
+        return;
+    }
+    if (NeedsTarget(sheet.m_nOpMode)) {
+        if (target.isEmpty()) {
+            GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_ENTER_PATH);
+            m_ui->targetCombo->setFocus();
+            return;
+        }
+        if (SamePath(source, target)) {
+            GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_SAME_PATHS);
+            m_ui->sourceCombo->setFocus();
+            return;
+        }
+    }
+
+    CLogDlg::RunSheet(this, sheet, mode, external);
+
+    if (mode != Listing) {
+        m_ui->lastLogLabel->setText(sheet.m_strReport);
+        UpdateModifiedAfterState();
+    }
+    if (mode != Batch && !external)
+        show();
+}
+
+void CFerrowDlg::RunBackupSet()
+{
+    for (int index = 1; index < GetCount(); ++index) {
+        if (GetSheet(index).m_nOptions & OPT_BACKUP)
+            RunSheet(Batch, &GetSheet(index));
+    }
+}
+
+void CFerrowDlg::OnBackup()
+{
+    StoreSheet();
+    // The count includes a marked first tab, though the set never runs it.
+    const QString question = TXT_RUN_SHEETS.arg(CountBackupSheets(-1));
+    if (GetPromptHandler()->ConfirmOkCancel(TXT_CAPTION, question))
+        RunBackupSet();
+}
+
+void CFerrowDlg::OnDate()
+{
+    CFwInfo &sheet = GetSheet(m_nActive);
+    CDateDialog dialog(this);
+    dialog.SetFileTime(sheet.m_ftModifiedAfter);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    sheet.m_ftModifiedAfter = dialog.GetFileTime();
+    UpdateModifiedAfterState();
+    m_bDirty = true;
+}
+
+void CFerrowDlg::OnSize()
+{
+    CFwInfo &sheet = GetSheet(m_nActive);
+    CSizeDialog dialog(this);
+    dialog.SetSizeFilter(sheet.m_nBySizeMode, sheet.m_nBySize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    sheet.m_nBySizeMode = dialog.GetSizeMode();
+    sheet.m_nBySize = dialog.m_nValue;
+    m_bDirty = true;
+}
+
+void CFerrowDlg::OnBrowse(int id)
+{
+    const bool source = id == 1;
+    CHistComboBox *combo = source ? m_ui->sourceCombo : m_ui->targetCombo;
+    const QCheckBox *ftp = source ? m_ui->sourceFtpCheck : m_ui->targetFtpCheck;
+    const QString caption = source ? TXT_SOURCE : TXT_TARGET;
+    const QString path = ExpandEnvVars(combo->currentText(), true);
+    if (path == ENV_EXPAND_FAILED)
+        return;
+
+    if (FwSettings().m_nShellBrowser != 0 && !ftp->isChecked()) {
+        const QString folder = QFileDialog::getExistingDirectory(this, caption, path);
+        if (!folder.isEmpty())
+            combo->SetText(QDir::toNativeSeparators(folder));
+        return;
+    }
+    // Separate arguments need no quotes around a root with blanks; the browser answers later
+    // through OnFolderPicked, and a browser that cannot start says nothing.
+    const QString program = FindBrowser();
+    if (program.isEmpty())
+        return;
+    QProcess::startDetached(program, {u"-caption:"_s + caption, u"-id:"_s + QString::number(id),
+                                      u"-root:"_s + path});
+}
+
+void CFerrowDlg::OnFolderPicked(int id)
+{
+    const QString folder = m_store.GetString(u"Settings"_s, u"Folder"_s);
+    if (folder.isEmpty())
+        return;
+    (id == 2 ? m_ui->targetCombo : m_ui->sourceCombo)->SetText(folder);
+}
+
+void CFerrowDlg::reject()
+{
+    close();
+}
+
+void CFerrowDlg::closeEvent(QCloseEvent *event)
+{
+    if (OnCloseRequest())
+        done(QDialog::Rejected);
+    // Either way the window is gone now: ended, or hidden in the notification area.
+    event->accept();
+}
+
+bool CFerrowDlg::OnCloseRequest()
+{
+    StoreSheet();
+    SaveSheets(m_store);
+    FwSettings().Save(m_store);
+    m_store.Sync();
+    if (!m_bExitRequested && FwSettings().m_nOnTray != 0) {
+        hide();
+        Q_EMIT closeToTrayRequested();
+        return false;
+    }
+    return true;
+}
+
+void CFerrowDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(TXT_ABOUT, this, &CFerrowDlg::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+void CFerrowDlg::ShowAbout()
+{
+    CAboutDlg(this).exec();
+}
