@@ -36,13 +36,12 @@ int CFerrowApp::Run(const QStringList &arguments)
             streams.PrintNote(u"ferrow: nothing to run: name a sheet or give -backup"_s);
             return BATCH_NO_MATCH;
         }
-        std::fputs("ferrow: the main window is not available yet; sheets run from the command line.\n\n",
+        std::fputs("ferrow: the main window needs a display; sheets run from the command line.\n\n",
                    stdout);
         std::fputs(AppUsageText().toUtf8().constData(), stdout);
         return 0;
     }
-    // Labels and -backup run in the terminal when there is no display or with -console. The
-    // window program does not exist yet, so with a display they run here as well.
+    // Labels and -backup come here when there is no display or with -console.
     return RunUnattended(commandLine, streams);
 }
 

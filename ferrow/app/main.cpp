@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/CommandLine.h"
 #include "ferrow/app/FerrowApp.h"
+#include "ferrow/app/FerrowGuiApp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QStringList parsed = arguments;
+    TakeMinimizedSwitch(parsed);
+    CFwCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(parsed);
+    if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
+        QApplication app(argc, argv);
+        return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));
+    }
     QCoreApplication app(argc, argv);
     return CFerrowApp().Run(QCoreApplication::arguments().mid(1));
 }

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/FerrowGuiApp.h"
+
+#include "common/platform/ProfileStore.h"
+#include "common/ui/GuiPromptHandler.h"
+#include "ferrow/app/BatchRun.h"
+#include "ferrow/app/CommandLine.h"
+#include "ferrow/app/FerrowDlg.h"
+#include "ferrow/app/InstanceChannel.h"
+#include "ferrow/app/LogDlg.h"
+#include "ferrow/app/OptionsDlg.h"
+#include "ferrow/app/SettingsTransfer.h"
+#include "ferrow/app/TrayIcon.h"
+#include "ferrow/engine/FwSettings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay)
+{
+    if (!hasDisplay || commandLine.m_bConsole || commandLine.m_bHelp || commandLine.m_bVersion)
+        return StartPath::Console;
+    return StartPath::Gui;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString GuiInstanceName()
+{
+    const QString strName = qEnvironmentVariable("FERROW_INSTANCE_NAME");
+    return strName.isEmpty() ? InstanceName() : strName;
+}
+
+bool HandOverToRunningInstance(bool backup, const QString &strName)
+{
+    return CInstanceClient::Send(backup ? ID_RUN_BACKUP_SET : ID_SHOW_MAIN, 1000, strName);
+}
+
+bool TakeMinimizedSwitch(QStringList &arguments)
+{
+    const qsizetype before = arguments.size();
+    arguments.removeIf([](const QString &item) {
+        return item.compare("-minimized"_L1, Qt::CaseInsensitive) == 0
+            || item.compare("--minimized"_L1, Qt::CaseInsensitive) == 0
+            || item.compare("/minimized"_L1, Qt::CaseInsensitive) == 0;
+    });
+    return arguments.size() != before;
+}
+
+QIcon PaintAppIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    // Two arrows, one each way: a copy that keeps both sides in step.
+    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(14, 24, 48, 24);
+    painter.drawPolyline(QList<QPointF>{{40, 16}, {48, 24}, {40, 32}});
+    painter.drawLine(50, 42, 16, 42);
+    painter.drawPolyline(QList<QPointF>{{24, 34}, {16, 42}, {24, 50}});
+    painter.end();
+    return QIcon(pixmap);
+}
+
+CFerrowGuiApp::CFerrowGuiApp() = default;
+CFerrowGuiApp::~CFerrowGuiApp() = default;
+
+int CFerrowGuiApp::Run(QStringList arguments)
+{
+    const bool startMinimized = TakeMinimizedSwitch(arguments);
+    CFwCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(arguments);
+    // Before anything is painted or loaded: a second start should hand over quickly.
+    if (commandLine.m_aLabels.isEmpty() && HandOverToRunningInstance(commandLine.m_bBackup))
+        return 0;
+    QApplication::setWindowIcon(PaintAppIcon());
+
+    m_pStore = CSettingsProfileStore::OpenUserStore();
+    FwSettings().Load(*m_pStore);
+    CGuiPromptHandler prompt;
+    InstallPromptHandler(&prompt);
+    m_pDlg = std::make_unique<CFerrowDlg>(*m_pStore);
+    prompt.SetParentWidget(m_pDlg.get());
+    // The dialog starts with the default sheet; stored sheets replace it.
+    if (m_pDlg->LoadSheets(*m_pStore))
+        m_pDlg->ReInit();
+
+    const int status = commandLine.WantsRuns() ? RunBatch(commandLine) : RunMainWindow(startMinimized);
+    InstallPromptHandler(nullptr);
+    return status;
+}
+
+int CFerrowGuiApp::RunBatch(const CFwCommandLineInfo &commandLine)
+{
+    const QList<int> order = SelectSheets(*m_pDlg, commandLine.m_aLabels, commandLine.m_bBackup);
+    if (order.isEmpty())
+        return BATCH_NO_MATCH;
+    int status = BATCH_OK;
+    for (int index : order) {
+        CLogDlg window(nullptr, m_pDlg->GetSheet(index), RunMode::Batch, true);
+        window.exec();
+        if (window.m_nCancel.load() != 0 || window.m_bRunError.load())
+            status = BATCH_FAILED;
+    }
+    // Only the run records: an unattended start changes nothing else in the store.
+    m_pDlg->SaveRunResults(*m_pStore);
+    m_pStore->Sync();
+    return status;
+}
+
+int CFerrowGuiApp::RunMainWindow(bool startMinimized)
+{
+    m_pServer = std::make_unique<CInstanceServer>();
+    m_pServer->SetCommandReceived([this](int nId) {
+        if (nId == ID_SHOW_MAIN)
+            ShowMainWindow();
+        else if (nId == ID_RUN_BACKUP_SET)
+            RunBackupSet();
+    });
+    m_pServer->SetFolderPicked([this](int nId) { m_pDlg->OnFolderPicked(nId); });
+    m_pServer->Listen(GuiInstanceName());
+
+    QObject::connect(m_pDlg.get(), &CFerrowDlg::optionsRequested, m_pDlg.get(), [this] { OnOptions(); });
+    QObject::connect(m_pDlg.get(), &CFerrowDlg::closeToTrayRequested, m_pDlg.get(), [this] { SetUpTray(); });
+    // Without a tray the hidden dialog would keep the program alive with no way back but a
+    // second start; the hand-over serves for that, so only a real close ends the loop.
+    QObject::connect(m_pDlg.get(), &QDialog::finished, qApp, &QApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const bool onTray = FwSettings().m_nOnTray != 0;
+    if (onTray)
+        SetUpTray();
+    if (!(startMinimized && onTray))
+        ShowMainWindow();
+
+    m_pTimer = std::make_unique<QTimer>();
+    QObject::connect(m_pTimer.get(), &QTimer::timeout, m_pTimer.get(), [this] { OnScheduleTick(); });
+    m_pTimer->start(1000);
+    return QApplication::exec();
+}
+
+void CFerrowGuiApp::SetUpTray()
+{
+    if (!m_pTray) {
+        m_pTray = std::make_unique<CTrayIcon>(QApplication::windowIcon());
+        QObject::connect(m_pTray.get(), &CTrayIcon::showRequested, m_pTray.get(), [this] { ShowMainWindow(); });
+        QObject::connect(m_pTray.get(), &CTrayIcon::backupSetRequested, m_pTray.get(), [this] { RunBackupSet(); });
+        QObject::connect(m_pTray.get(), &CTrayIcon::sheetRequested, m_pTray.get(),
+                         [this](int index) { RunTraySheet(index); });
+        QObject::connect(m_pTray.get(), &CTrayIcon::openLogRequested, m_pTray.get(), [] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(GetProgramFilePath(u"ferrowlog.txt"_s)));
+        });
+        QObject::connect(m_pTray.get(), &CTrayIcon::exitRequested, m_pTray.get(), [this] {
+            m_pDlg->m_bExitRequested = true;
+            m_pDlg->close();
+        });
+        m_pTray->Show();
+    }
+    UpdateTrayMenu();
+}
+
+void CFerrowGuiApp::UpdateTrayMenu()
+{
+    QStringList titles;
+    for (int i = 1; i < m_pDlg->GetCount(); ++i)
+        titles.append(m_pDlg->GetSheet(i).FormatTitle());
+    m_pTray->SetSheets(titles, m_pDlg->CountBackupSheets(0) > 0);
+}
+
+void CFerrowGuiApp::ShowMainWindow()
+{
+    m_pDlg->show();
+    m_pDlg->setWindowState(m_pDlg->windowState() & ~Qt::WindowMinimized);
+    m_pDlg->raise();
+    m_pDlg->activateWindow();
+}
+
+void CFerrowGuiApp::RunBackupSet()
+{
+    ++m_nRunsOpen;
+    m_pDlg->RunBackupSet();
+    --m_nRunsOpen;
+}
+
+void CFerrowGuiApp::RunTraySheet(int index)
+{
+    if (index <= 0 || index >= m_pDlg->GetCount())
+        return;
+    ++m_nRunsOpen;
+    m_pDlg->RunSheet(RunMode::Execute, &m_pDlg->GetSheet(index));
+    --m_nRunsOpen;
+}
+
+bool CFerrowGuiApp::IsRunWindowOpen() const
+{
+    // Runs started from the dialog's own buttons are not counted here; their windows are.
+    if (m_nRunsOpen > 0)
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *pWindow) {
+        return pWindow->isVisible() && qobject_cast<const CLogDlg *>(pWindow);
+    });
+}
+
+void CFerrowGuiApp::OnScheduleTick()
+{
+    const ScheduleAction action = CheckSchedule(FwSettings(), QDateTime::currentDateTime(),
+                                                m_pDlg->isVisible(), IsRunWindowOpen(), m_schedule);
+    if (action == ScheduleAction::Start)
+        RunBackupSet();
+}
+
+bool CFerrowGuiApp::MoveSettings(QWidget *pParent)
+{
+    QMessageBox box(QMessageBox::Question, u"Ferrow"_s,
+                    u"Save the Ferrow settings to ferrow.ini, or load them from it."_s,
+                    QMessageBox::NoButton, pParent);
+    const QPushButton *pSave = box.addButton(u"&Save"_s, QMessageBox::AcceptRole);
+    const QPushButton *pLoad = box.addButton(u"&Load"_s, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.exec();
+    STransferResult result;
+    if (box.clickedButton() == pSave) {
+        result = ExportSettingsToFile(FwSettings(), *m_pDlg);
+    } else if (box.clickedButton() == pLoad) {
+        result = ImportSettingsFromFile(FwSettings(), *m_pDlg);
+        if (result.m_bSuccess)
+            m_pDlg->ReInit();
+    } else {
+        return false;
+    }
+    QMessageBox message(result.m_bInformation ? QMessageBox::Information : QMessageBox::NoIcon,
+                        u"Ferrow"_s, result.m_strMessage, QMessageBox::Ok, pParent);
+    message.exec();
+    return true;
+}
+
+void CFerrowGuiApp::OnOptions()
+{
+    COptionsDlg options(FwSettings(), m_pDlg.get());
+    options.m_fnMoveSettings = [this, &options] { return MoveSettings(&options); };
+    if (options.exec() == QDialog::Accepted && options.m_bTabStyleChanged)
+        m_pDlg->ApplyTabStyle();
+    if (m_pTray)
+        UpdateTrayMenu();
+}

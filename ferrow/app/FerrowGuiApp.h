@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ferrow/app/ScheduleCheck.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CFwCommandLineInfo;
+class CFerrowDlg;
+class CInstanceServer;
+class CSettingsProfileStore;
+class CTrayIcon;
+class QTimer;
+class QWidget;
+
+enum class StartPath { Console, Gui };
+
+// The window program needs a display; -console, --help and --version stay in the terminal.
+StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
+bool HasDisplay();
+// The instance socket; FERROW_INSTANCE_NAME overrides it so tests can run their own instance.
+QString GuiInstanceName();
+// A start without labels asks a running copy tool to show itself (or run the backup set).
+// True when it acknowledged: this process has nothing more to do.
+bool HandOverToRunningInstance(bool backup, const QString &strName = GuiInstanceName());
+// Drops the minimised-start switch from arguments; true when it was there.
+bool TakeMinimizedSwitch(QStringList &arguments);
+// The program icon, painted until real icon files exist.
+QIcon PaintAppIcon();
+
+// The copy tool with its main window. Needs a QApplication.
+class CFerrowGuiApp
+{
+public:
+    CFerrowGuiApp();
+    ~CFerrowGuiApp();
+
+    // arguments: everything after the program name. Returns the exit status.
+    int Run(QStringList arguments);
+
+private:
+    int RunBatch(const CFwCommandLineInfo &commandLine);
+    int RunMainWindow(bool startMinimized);
+    void SetUpTray();
+    void UpdateTrayMenu();
+    void ShowMainWindow();
+    void RunBackupSet();
+    void RunTraySheet(int index);
+    bool IsRunWindowOpen() const;
+    void OnScheduleTick();
+    void OnOptions();
+    // The export/import question of the options dialog; true after a save or a load.
+    bool MoveSettings(QWidget *pParent);
+
+    std::unique_ptr<CSettingsProfileStore> m_pStore;
+    std::unique_ptr<CFerrowDlg> m_pDlg;
+    std::unique_ptr<CInstanceServer> m_pServer;
+    std::unique_ptr<CTrayIcon> m_pTray;
+    std::unique_ptr<QTimer> m_pTimer;
+    SScheduleState m_schedule;
+    int m_nRunsOpen = 0; // run windows started here that have not closed yet
+};
