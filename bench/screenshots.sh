@@ -65,6 +65,7 @@ snap() {
 python3 "$bench_root/bench/make_tree.py" small "$work/src" --files "$files" --seed 1 >/dev/null
 mkdir -p "$work/dst" "$work/config/k.velt" "$out"
 rm -f "$out"/*.png
+# One Update sheet; Options=12 takes subfolders and hidden files, as the tree has both.
 cat > "$work/config/k.velt/Ferrow.conf" <<CONF
 [Settings]
 SheetCount=1
@@ -77,7 +78,6 @@ DstPath=$work/dst
 Include=*
 Exclude=
 OpMode=0
-# Subfolders and hidden files, as the source tree has both levels.
 Options=12
 CONF
 
