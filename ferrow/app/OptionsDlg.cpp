@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/app/OptionsDlg.h"
 
+#include "ferrow/app/NumberInput.h"
+
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/engine/FwSettings.h"
@@ -31,22 +33,6 @@ const QString TRANSFER_CANCEL = u"キャンセル"_s;
 const QString LOG_FILE_NAME = u"ferrowlog.txt"_s;
 
 constexpr quint32 NO_LIMIT = std::numeric_limits<quint32>::max();
-
-// Digits only, and small enough for 32 bits; signs, blanks and empty text are not numbers.
-std::optional<quint32> ParseUnsigned(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > NO_LIMIT)
-        return std::nullopt;
-    return quint32(value);
-}
 
 } // namespace
 
@@ -99,7 +85,7 @@ void COptionsDlg::UpdateEnabled()
 
 bool COptionsDlg::ReadNumber(QLineEdit *edit, quint32 low, quint32 high, quint32 &value)
 {
-    const std::optional<quint32> number = ParseUnsigned(edit->text());
+    const std::optional<quint32> number = ParseUnsigned32(edit->text());
     QString message;
     if (!number)
         message = LoadFwString(IDS_POSITIVE_INTEGER);

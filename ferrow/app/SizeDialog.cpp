@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/app/SizeDialog.h"
 
+#include "ferrow/app/NumberInput.h"
+
 #include "ferrow/engine/FwStrings.h"
 #include "ui_SizeDialog.h"
 
@@ -15,22 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Digits only, and small enough for 32 bits; signs, blanks and empty text are not numbers here.
-std::optional<quint32> ParseValue(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > std::numeric_limits<quint32>::max())
-        return std::nullopt;
-    return quint32(value);
-}
 
 // A stored mode out of range would leave its group empty and write back garbage; the first
 // choice stands in for it.
@@ -88,7 +74,7 @@ void CSizeDialog::InitDialog()
 
 void CSizeDialog::accept()
 {
-    const std::optional<quint32> value = ParseValue(m_ui->valueEdit->text());
+    const std::optional<quint32> value = ParseUnsigned32(m_ui->valueEdit->text());
     if (!value) {
         QMessageBox::warning(this, QGuiApplication::applicationDisplayName(),
                              LoadFwString(IDS_POSITIVE_INTEGER));
