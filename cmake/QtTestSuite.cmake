@@ -9,7 +9,8 @@ function(add_test_suite)
         ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.h
-        ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompt.h)
+        ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompt.h
+        ${PROJECT_SOURCE_DIR}/tests/support/FindChild.h)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test project_settings)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
     if(ARG_GUI)

@@ -7,6 +7,7 @@
 #include "ferrow/app/LogDlg.h"
 #include "ferrow/engine/FwSettings.h"
 #include "tests/engine/RecordingWindow.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -25,15 +26,6 @@ using namespace Qt::StringLiterals;
 using namespace RunnerTest;
 
 namespace {
-
-template <typename T>
-T *Child(const QWidget &parent, const char *name)
-{
-    T *widget = parent.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 QStringList TabTexts(const CFerrowDlg &dialog)
 {

@@ -5,6 +5,7 @@
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 #include "tests/engine/RecordingWindow.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -21,15 +22,6 @@ using namespace Qt::StringLiterals;
 using namespace RunnerTest;
 
 namespace {
-
-template <typename T>
-T *Child(const CLogDlg &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 QString LogFilePath()
 {

@@ -2,6 +2,7 @@
 #include "ferrow/app/OptionsDlg.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -14,15 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename T>
-T *Child(const QWidget &dlg, const char *name)
-{
-    T *widget = dlg.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning("no control %s", name);
-    return widget;
-}
 
 // Clicks OK and closes any message box the dialog raises; returns its text (empty when none).
 QString ClickOkCatchingMessage(QDialog &dlg)

@@ -7,6 +7,7 @@
 #include "ferrow/app/SizeDialog.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -23,15 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename T = QPushButton>
-T *Child(const QWidget &dlg, const char *name)
-{
-    T *widget = dlg.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qWarning("no control %s", name);
-    return widget;
-}
 
 // Clicks near the left edge: a check box stretched by its layout takes clicks only on its
 // indicator and text, not in the empty space at its centre.
