@@ -10,6 +10,7 @@
 #include "ferrow/app/LogDlg.h"
 #include "ferrow/app/SizeDialog.h"
 #include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 #include "ui_FerrowDlg.h"
 
 #include <QCloseEvent>
@@ -27,18 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The main dialog's own texts (the shared string table does not carry them).
-const QString TXT_CAPTION = u"Ferrow"_s;
-const QString TXT_ENTER_PATH = u"Please enter a path."_s;                      // 40101
-const QString TXT_SAME_PATHS = u"Source and target paths are the same."_s;     // 40102
-const QString TXT_DELETE_SHEET = u"Delete the sheet \"%1\"?"_s;                // 40100
-const QString TXT_RUN_SHEETS = u"Run %1 sheet(s)?"_s;                          // 40116
-const QString TXT_ADD_SHEET = u"Add Sheet"_s;
-const QString TXT_RENAME_LABEL = u"Rename Label"_s;
-const QString TXT_SOURCE = u"Source"_s;
-const QString TXT_TARGET = u"Target"_s;
-const QString TXT_ABOUT = u"About Ferrow..."_s;
 
 const QString BROWSER_PROGRAM = u"scanlet"_s;
 
@@ -311,7 +300,7 @@ void CFerrowDlg::OnAdd()
     if (m_nActive != 0)
         return;
     CLabelDlg dialog(this);
-    dialog.m_strCaption = TXT_ADD_SHEET;
+    dialog.m_strCaption = LoadFwString(IDS_ADD_SHEET);
     if (dialog.exec() != QDialog::Accepted)
         return;
     StoreSheet();
@@ -326,8 +315,8 @@ void CFerrowDlg::OnDelete()
 {
     if (m_nActive == 0)
         return;
-    const QString question = TXT_DELETE_SHEET.arg(GetSheet(m_nActive).m_strLabel);
-    if (!GetPromptHandler()->ConfirmOkCancel(TXT_CAPTION, question))
+    const QString question = FormatFwString(IDS_DELETE_SHEET, {GetSheet(m_nActive).m_strLabel});
+    if (!GetPromptHandler()->ConfirmOkCancel(LoadFwString(IDS_APP_NAME), question))
         return;
     if (!RemoveSheet(m_nActive))
         return;
@@ -342,7 +331,7 @@ void CFerrowDlg::OnRename()
     if (m_nActive == 0)
         return;
     CLabelDlg dialog(this);
-    dialog.m_strCaption = TXT_RENAME_LABEL;
+    dialog.m_strCaption = LoadFwString(IDS_RENAME_LABEL);
     dialog.m_strLabel = GetSheet(m_nActive).m_strLabel;
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -382,18 +371,18 @@ void CFerrowDlg::RunSheet(RunMode mode, CFwInfo *pSheet)
         return;
     }
     if (source.isEmpty()) {
-        GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_ENTER_PATH);
+        GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_ENTER_PATH));
         m_ui->sourceCombo->setFocus();
         return;
     }
     if (NeedsTarget(sheet.m_nOpMode)) {
         if (target.isEmpty()) {
-            GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_ENTER_PATH);
+            GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_ENTER_PATH));
             m_ui->targetCombo->setFocus();
             return;
         }
         if (SamePath(source, target)) {
-            GetPromptHandler()->ShowMessage(TXT_CAPTION, TXT_SAME_PATHS);
+            GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_SAME_PATHS));
             m_ui->sourceCombo->setFocus();
             return;
         }
@@ -421,8 +410,8 @@ void CFerrowDlg::OnBackup()
 {
     StoreSheet();
     // The count includes a marked first tab, though the set never runs it.
-    const QString question = TXT_RUN_SHEETS.arg(CountBackupSheets(-1));
-    if (GetPromptHandler()->ConfirmOkCancel(TXT_CAPTION, question))
+    const QString question = FormatFwString(IDS_RUN_SHEETS, {QString::number(CountBackupSheets(-1))});
+    if (GetPromptHandler()->ConfirmOkCancel(LoadFwString(IDS_APP_NAME), question))
         RunBackupSet();
 }
 
@@ -455,7 +444,7 @@ void CFerrowDlg::OnBrowse(int id)
     const bool source = id == 1;
     CHistComboBox *combo = source ? m_ui->sourceCombo : m_ui->targetCombo;
     const QCheckBox *ftp = source ? m_ui->sourceFtpCheck : m_ui->targetFtpCheck;
-    const QString caption = source ? TXT_SOURCE : TXT_TARGET;
+    const QString caption = LoadFwString(source ? IDS_SOURCE : IDS_TARGET);
     const QString path = ExpandEnvVars(combo->currentText(), true);
     if (path == ENV_EXPAND_FAILED)
         return;
@@ -513,7 +502,7 @@ bool CFerrowDlg::OnCloseRequest()
 void CFerrowDlg::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    menu.addAction(TXT_ABOUT, this, &CFerrowDlg::ShowAbout);
+    menu.addAction(LoadFwString(IDS_ABOUT_MENU), this, &CFerrowDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
 

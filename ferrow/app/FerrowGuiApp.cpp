@@ -15,8 +15,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -228,35 +226,12 @@ void CFerrowGuiApp::OnScheduleTick()
         RunBackupSet();
 }
 
-bool CFerrowGuiApp::MoveSettings(QWidget *pParent)
-{
-    QMessageBox box(QMessageBox::Question, u"Ferrow"_s,
-                    u"Save the Ferrow settings to ferrow.ini, or load them from it."_s,
-                    QMessageBox::NoButton, pParent);
-    const QPushButton *pSave = box.addButton(u"&Save"_s, QMessageBox::AcceptRole);
-    const QPushButton *pLoad = box.addButton(u"&Load"_s, QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.exec();
-    STransferResult result;
-    if (box.clickedButton() == pSave) {
-        result = ExportSettingsToFile(FwSettings(), *m_pDlg);
-    } else if (box.clickedButton() == pLoad) {
-        result = ImportSettingsFromFile(FwSettings(), *m_pDlg);
-        if (result.m_bSuccess)
-            m_pDlg->ReInit();
-    } else {
-        return false;
-    }
-    QMessageBox message(result.m_bInformation ? QMessageBox::Information : QMessageBox::NoIcon,
-                        u"Ferrow"_s, result.m_strMessage, QMessageBox::Ok, pParent);
-    message.exec();
-    return true;
-}
-
 void CFerrowGuiApp::OnOptions()
 {
     COptionsDlg options(FwSettings(), m_pDlg.get());
-    options.m_fnMoveSettings = [this, &options] { return MoveSettings(&options); };
+    options.m_fnMoveSettings = [this, &options] {
+        return RunSettingsTransferBox(&options, FwSettings(), *m_pDlg, [this] { m_pDlg->ReInit(); });
+    };
     if (options.exec() == QDialog::Accepted && options.m_bTabStyleChanged)
         m_pDlg->ApplyTabStyle();
     if (m_pTray)

@@ -54,8 +54,6 @@ private:
     bool IsRunWindowOpen() const;
     void OnScheduleTick();
     void OnOptions();
-    // The export/import question of the options dialog; true after a save or a load.
-    bool MoveSettings(QWidget *pParent);
 
     std::unique_ptr<CSettingsProfileStore> m_pStore;
     std::unique_ptr<CFerrowDlg> m_pDlg;

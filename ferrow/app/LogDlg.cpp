@@ -253,7 +253,7 @@ void CLogDlg::SetFinished()
 {
     OnUiThread([this] {
         m_bFinished = true;
-        m_ui->cancelButton->setText(u"Close"_s);
+        m_ui->cancelButton->setText(LoadFwString(IDS_CLOSE));
     });
 }
 

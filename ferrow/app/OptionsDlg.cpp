@@ -23,13 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Texts of this dialog that the shared string table does not hold.
-const QString IDS_RANGE_INTEGER = u"%1 から %2 までの整数を入力してください。"_s; // 61714
-const QString TRANSFER_CAPTION = u"環境の移行"_s;
-const QString TRANSFER_QUESTION = u"Ferrowの環境設定を、ferrow.iniファイルへ保存、\nまたは読込みます。"_s;
-const QString TRANSFER_SAVE = u"保存(&S)"_s;
-const QString TRANSFER_LOAD = u"読込み(&L)"_s;
-const QString TRANSFER_CANCEL = u"キャンセル"_s;
 const QString LOG_FILE_NAME = u"ferrowlog.txt"_s;
 
 constexpr quint32 NO_LIMIT = std::numeric_limits<quint32>::max();
@@ -90,7 +83,7 @@ bool COptionsDlg::ReadNumber(QLineEdit *edit, quint32 low, quint32 high, quint32
     if (!number)
         message = LoadFwString(IDS_POSITIVE_INTEGER);
     else if (*number < low || *number > high)
-        message = IDS_RANGE_INTEGER.arg(low).arg(high);
+        message = LoadFwString(IDS_RANGE_INTEGER).arg(low).arg(high);
     if (message.isEmpty()) {
         value = *number;
         return true;
@@ -144,10 +137,11 @@ void COptionsDlg::OnMoveSettings()
 bool RunSettingsTransferBox(QWidget *parent, CFwSettings &settings, CFwInfoCtrl &sheets,
                             const std::function<void()> &reInit)
 {
-    QMessageBox box(QMessageBox::Question, TRANSFER_CAPTION, TRANSFER_QUESTION, QMessageBox::NoButton, parent);
-    QPushButton *save = box.addButton(TRANSFER_SAVE, QMessageBox::AcceptRole);
-    QPushButton *load = box.addButton(TRANSFER_LOAD, QMessageBox::AcceptRole);
-    box.addButton(TRANSFER_CANCEL, QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, LoadFwString(IDS_TRANSFER_CAPTION),
+                    LoadFwString(IDS_TRANSFER_QUESTION), QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(LoadFwString(IDS_TRANSFER_SAVE), QMessageBox::AcceptRole);
+    QPushButton *load = box.addButton(LoadFwString(IDS_TRANSFER_LOAD), QMessageBox::AcceptRole);
+    box.addButton(LoadFwString(IDS_TRANSFER_CANCEL), QMessageBox::RejectRole);
     QApplication::beep();
     box.exec();
 

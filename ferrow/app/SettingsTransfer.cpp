@@ -12,28 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TransferText {
-    int id;
-    QString text;
-};
-
-const TransferText TRANSFER_TEXTS[] = {
-    {IDS_INI_NOT_FOUND, u"ferrow.iniファイルが見つかりません。"_s},
-    {IDS_INI_SAVED, u"環境設定をferrow.iniファイルへ保存しました。"_s},
-    {IDS_INI_LOADED, u"環境設定をferrow.iniファイルから読込みました。"_s},
-    {IDS_INI_NOT_SAVED, u"環境設定をferrow.iniファイルへ保存できませんでした。"_s},
-};
-
 STransferResult MakeResult(bool success, int id, bool information)
 {
     STransferResult result;
     result.m_bSuccess = success;
     result.m_nMessageId = id;
     result.m_bInformation = information;
-    for (const TransferText &entry : TRANSFER_TEXTS) {
-        if (entry.id == id)
-            result.m_strMessage = entry.text;
-    }
+    result.m_strMessage = LoadFwString(id);
     return result;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ferrow/engine/FwStrings.h"
+
 #include <QString>
 
 class CFwInfoCtrl;
@@ -13,14 +15,6 @@ struct STransferResult {
     int m_nMessageId = 0;
     QString m_strMessage;
     bool m_bInformation = false; // information icon; otherwise a plain box
-};
-
-// String numbers of the transfer messages.
-enum TransferMessageId : int {
-    IDS_INI_NOT_FOUND = 40118,
-    IDS_INI_SAVED = 40119,
-    IDS_INI_LOADED = 40120,
-    IDS_INI_NOT_SAVED = 40122,
 };
 
 // "ferrow.ini" beside the settings store.

@@ -85,7 +85,7 @@ QString ExpandEnvVars(const QString &text, bool showErrors)
         const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
         if (value.isEmpty()) {
             if (showErrors)
-                GetPromptHandler()->ShowMessage(u"Ferrow"_s, FormatFwString(IDS_ENV_NOT_FOUND, {name}));
+                GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), FormatFwString(IDS_ENV_NOT_FOUND, {name}));
             return ENV_EXPAND_FAILED;
         }
         result.replace(open, p - open + 1, value);
