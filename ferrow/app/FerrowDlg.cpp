@@ -4,6 +4,7 @@
 #include "common/PromptHandler.h"
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/AboutDlg.h"
+#include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CompareDlg.h"
 #include "ferrow/app/DateDialog.h"
 #include "ferrow/app/LabelDlg.h"
@@ -15,21 +16,15 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
-#include <QProcess>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString BROWSER_PROGRAM = u"scanlet"_s;
 
 bool NeedsTarget(int opMode)
 {
@@ -43,16 +38,6 @@ bool Replace(QString &target, const QString &text)
         return false;
     target = text;
     return true;
-}
-
-// Beside the running program first, so an installed pair finds each other; then PATH.
-QString FindBrowser()
-{
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(BROWSER_PROGRAM);
-    const QFileInfo info(beside);
-    if (info.isFile() && info.isExecutable())
-        return beside;
-    return QStandardPaths::findExecutable(BROWSER_PROGRAM);
 }
 
 // "/a/b/" and "/a/b" name the same folder: a trailing slash must not get past the check.
@@ -457,11 +442,7 @@ void CFerrowDlg::OnBrowse(int id)
     }
     // Separate arguments need no quotes around a root with blanks; the browser answers later
     // through OnFolderPicked, and a browser that cannot start says nothing.
-    const QString program = FindBrowser();
-    if (program.isEmpty())
-        return;
-    QProcess::startDetached(program, {u"-caption:"_s + caption, u"-id:"_s + QString::number(id),
-                                      u"-root:"_s + path});
+    StartBrowser({u"-caption:"_s + caption, u"-id:"_s + QString::number(id), u"-root:"_s + path});
 }
 
 void CFerrowDlg::OnFolderPicked(int id)
