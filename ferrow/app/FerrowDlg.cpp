@@ -7,6 +7,7 @@
 #include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CompareDlg.h"
 #include "ferrow/app/DateDialog.h"
+#include "ferrow/app/HelpDlg.h"
 #include "ferrow/app/LabelDlg.h"
 #include "ferrow/app/LogDlg.h"
 #include "ferrow/app/SizeDialog.h"
@@ -89,7 +90,7 @@ void CFerrowDlg::ConnectControls()
     connect(ui.listingButton, &QPushButton::clicked, this, [this] { RunSheet(Listing); });
     connect(ui.backupButton, &QPushButton::clicked, this, &CFerrowDlg::OnBackup);
     connect(ui.optionsButton, &QPushButton::clicked, this, &CFerrowDlg::optionsRequested);
-    connect(ui.helpButton, &QPushButton::clicked, this, &CFerrowDlg::helpRequested);
+    connect(ui.helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this); });
     connect(ui.closeButton, &QPushButton::clicked, this, &CFerrowDlg::close);
     connect(ui.compareOptionsButton, &QPushButton::clicked, this, [this] {
         CCompareDlg(FwSettings(), this).exec();

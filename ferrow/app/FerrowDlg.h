@@ -56,7 +56,6 @@ Q_SIGNALS:
     // "&Options": the options dialog belongs to the application; it calls ApplyTabStyle after a
     // change of TabMulti.
     void optionsRequested();
-    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -4,6 +4,7 @@
 #include "ferrow/app/NumberInput.h"
 
 #include "common/platform/ProfileStore.h"
+#include "ferrow/app/HelpDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
@@ -62,6 +63,8 @@ COptionsDlg::COptionsDlg(CFwSettings &settings, QWidget *parent)
     connect(m_ui->moveSettingsButton, &QPushButton::clicked, this, &COptionsDlg::OnMoveSettings);
     connect(m_ui->okButton, &QPushButton::clicked, this, &COptionsDlg::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &COptionsDlg::reject);
+    connect(m_ui->helpButton, &QPushButton::clicked, this,
+            [this] { ShowHelp(this, u"options"_s); });
 }
 
 COptionsDlg::~COptionsDlg() = default;

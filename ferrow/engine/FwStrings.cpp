@@ -47,6 +47,7 @@ QString LoadFwString(int id)
     case IDS_TRAY_START_BROWSER: return u"Scanletの起動(&B)"_s;
     case IDS_TRAY_EXIT: return u"Ferrowの終了(&X)"_s;
     case IDS_TRAY_RUN_BACKUP_SET: return u"バックアップ実行(&E)"_s;
+    case IDS_HELP_CAPTION: return u"Ferrow Help"_s;
     default: return {};
     }
 }

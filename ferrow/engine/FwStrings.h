@@ -45,6 +45,7 @@ enum FwStringId : int {
     IDS_TRAY_START_BROWSER,
     IDS_TRAY_EXIT,
     IDS_TRAY_RUN_BACKUP_SET,
+    IDS_HELP_CAPTION,
 };
 
 // The text of id; empty for an unknown id. Printf-style placeholders are kept as they stand:
