@@ -14,6 +14,8 @@ bool *CFwCommandLineInfo::FlagFor(const QString &word)
         return &m_bConsole;
     if (is("help"_L1))
         return &m_bHelp;
+    if (is("minimized"_L1))
+        return &m_bMinimized;
     if (is("version"_L1))
         return &m_bVersion;
     return nullptr;

@@ -26,6 +26,7 @@ public:
     bool m_bBackup = false;
     bool m_bConsole = false;
     bool m_bHelp = false;
+    bool m_bMinimized = false; // start on the notification icon; only the window program uses it
     bool m_bVersion = false;
 
 private:

@@ -4,6 +4,7 @@
 #include "common/platform/ProfileStore.h"
 #include "common/ui/GuiPromptHandler.h"
 #include "ferrow/app/BatchRun.h"
+#include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/app/FerrowDlg.h"
 #include "ferrow/app/InstanceChannel.h"
@@ -14,12 +15,10 @@
 #include "ferrow/engine/FwSettings.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -37,26 +36,9 @@ bool HasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QString GuiInstanceName()
-{
-    const QString strName = qEnvironmentVariable("FERROW_INSTANCE_NAME");
-    return strName.isEmpty() ? InstanceName() : strName;
-}
-
 bool HandOverToRunningInstance(bool backup, const QString &strName)
 {
     return CInstanceClient::Send(backup ? ID_RUN_BACKUP_SET : ID_SHOW_MAIN, 1000, strName);
-}
-
-bool TakeMinimizedSwitch(QStringList &arguments)
-{
-    const qsizetype before = arguments.size();
-    arguments.removeIf([](const QString &item) {
-        return item.compare("-minimized"_L1, Qt::CaseInsensitive) == 0
-            || item.compare("--minimized"_L1, Qt::CaseInsensitive) == 0
-            || item.compare("/minimized"_L1, Qt::CaseInsensitive) == 0;
-    });
-    return arguments.size() != before;
 }
 
 QIcon PaintAppIcon()
@@ -81,9 +63,8 @@ QIcon PaintAppIcon()
 CFerrowGuiApp::CFerrowGuiApp() = default;
 CFerrowGuiApp::~CFerrowGuiApp() = default;
 
-int CFerrowGuiApp::Run(QStringList arguments)
+int CFerrowGuiApp::Run(const QStringList &arguments)
 {
-    const bool startMinimized = TakeMinimizedSwitch(arguments);
     CFwCommandLineInfo commandLine;
     commandLine.ParseCommandLine(arguments);
     // Before anything is painted or loaded: a second start should hand over quickly.
@@ -101,7 +82,7 @@ int CFerrowGuiApp::Run(QStringList arguments)
     if (m_pDlg->LoadSheets(*m_pStore))
         m_pDlg->ReInit();
 
-    const int status = commandLine.WantsRuns() ? RunBatch(commandLine) : RunMainWindow(startMinimized);
+    const int status = commandLine.WantsRuns() ? RunBatch(commandLine) : RunMainWindow(commandLine.m_bMinimized);
     InstallPromptHandler(nullptr);
     return status;
 }
@@ -134,7 +115,7 @@ int CFerrowGuiApp::RunMainWindow(bool startMinimized)
             RunBackupSet();
     });
     m_pServer->SetFolderPicked([this](int nId) { m_pDlg->OnFolderPicked(nId); });
-    m_pServer->Listen(GuiInstanceName());
+    m_pServer->Listen(InstanceName());
 
     QObject::connect(m_pDlg.get(), &CFerrowDlg::optionsRequested, m_pDlg.get(), [this] { OnOptions(); });
     QObject::connect(m_pDlg.get(), &CFerrowDlg::closeToTrayRequested, m_pDlg.get(), [this] { SetUpTray(); });
@@ -158,29 +139,20 @@ int CFerrowGuiApp::RunMainWindow(bool startMinimized)
 void CFerrowGuiApp::SetUpTray()
 {
     if (!m_pTray) {
-        m_pTray = std::make_unique<CTrayIcon>(QApplication::windowIcon());
+        m_pTray = std::make_unique<CTrayIcon>(QApplication::windowIcon(),
+                                              [this]() -> const CFwInfoCtrl & { return *m_pDlg; });
         QObject::connect(m_pTray.get(), &CTrayIcon::showRequested, m_pTray.get(), [this] { ShowMainWindow(); });
+        // A browser that cannot be started shows nothing.
+        QObject::connect(m_pTray.get(), &CTrayIcon::startBrowserRequested, m_pTray.get(), [] { StartBrowser(); });
         QObject::connect(m_pTray.get(), &CTrayIcon::backupSetRequested, m_pTray.get(), [this] { RunBackupSet(); });
         QObject::connect(m_pTray.get(), &CTrayIcon::sheetRequested, m_pTray.get(),
                          [this](int index) { RunTraySheet(index); });
-        QObject::connect(m_pTray.get(), &CTrayIcon::openLogRequested, m_pTray.get(), [] {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(GetProgramFilePath(u"ferrowlog.txt"_s)));
-        });
         QObject::connect(m_pTray.get(), &CTrayIcon::exitRequested, m_pTray.get(), [this] {
             m_pDlg->m_bExitRequested = true;
             m_pDlg->close();
         });
         m_pTray->Show();
     }
-    UpdateTrayMenu();
-}
-
-void CFerrowGuiApp::UpdateTrayMenu()
-{
-    QStringList titles;
-    for (int i = 1; i < m_pDlg->GetCount(); ++i)
-        titles.append(m_pDlg->GetSheet(i).FormatTitle());
-    m_pTray->SetSheets(titles, m_pDlg->CountBackupSheets(0) > 0);
 }
 
 void CFerrowGuiApp::ShowMainWindow()
@@ -234,6 +206,4 @@ void CFerrowGuiApp::OnOptions()
     };
     if (options.exec() == QDialog::Accepted && options.m_bTabStyleChanged)
         m_pDlg->ApplyTabStyle();
-    if (m_pTray)
-        UpdateTrayMenu();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ferrow/app/InstanceChannel.h"
 #include "ferrow/app/ScheduleCheck.h"
 
 #include <QIcon>
@@ -23,13 +24,9 @@ enum class StartPath { Console, Gui };
 // The window program needs a display; -console, --help and --version stay in the terminal.
 StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
 bool HasDisplay();
-// The instance socket; FERROW_INSTANCE_NAME overrides it so tests can run their own instance.
-QString GuiInstanceName();
 // A start without labels asks a running copy tool to show itself (or run the backup set).
 // True when it acknowledged: this process has nothing more to do.
-bool HandOverToRunningInstance(bool backup, const QString &strName = GuiInstanceName());
-// Drops the minimised-start switch from arguments; true when it was there.
-bool TakeMinimizedSwitch(QStringList &arguments);
+bool HandOverToRunningInstance(bool backup, const QString &strName = InstanceName());
 // The program icon, painted until real icon files exist.
 QIcon PaintAppIcon();
 
@@ -41,13 +38,12 @@ public:
     ~CFerrowGuiApp();
 
     // arguments: everything after the program name. Returns the exit status.
-    int Run(QStringList arguments);
+    int Run(const QStringList &arguments);
 
 private:
     int RunBatch(const CFwCommandLineInfo &commandLine);
     int RunMainWindow(bool startMinimized);
     void SetUpTray();
-    void UpdateTrayMenu();
     void ShowMainWindow();
     void RunBackupSet();
     void RunTraySheet(int index);

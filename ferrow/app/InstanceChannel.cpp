@@ -62,6 +62,9 @@ bool ClaimName(const QString &strName)
 
 QString InstanceName()
 {
+    const QString strOverride = qEnvironmentVariable("FERROW_INSTANCE_NAME");
+    if (!strOverride.isEmpty())
+        return strOverride;
     const QString strFile = u"ferrow-%1"_s.arg(::getuid());
     QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (strDir.isEmpty())

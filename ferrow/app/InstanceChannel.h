@@ -16,6 +16,7 @@ constexpr int ID_PICKED_SOURCE = 1;
 constexpr int ID_PICKED_TARGET = 2;
 
 // The per-user name of the running copy tool's local socket: a path in the runtime folder.
+// FERROW_INSTANCE_NAME overrides it so tests can run their own instance.
 QString InstanceName();
 
 // Owned by the running copy tool on the UI thread. Messages are read on that thread's event loop

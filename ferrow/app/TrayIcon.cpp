@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/app/TrayIcon.h"
 
+#include "ferrow/engine/FwInfoCtrl.h"
+#include "ferrow/engine/FwStrings.h"
+
+#include <QCursor>
 #include <QMenu>
-#include <QSystemTrayIcon>
 
-using namespace Qt::StringLiterals;
-
-CTrayIcon::CTrayIcon(const QIcon &icon, QObject *parent)
+CTrayIcon::CTrayIcon(const QIcon &icon, SheetSource fnSheets, QObject *parent)
     : QObject(parent)
-    , m_pMenu(std::make_unique<QMenu>())
+    , m_fnSheets(std::move(fnSheets))
+    , m_pTrayMenu(std::make_unique<QMenu>())
     , m_pIcon(new QSystemTrayIcon(icon, this))
 {
-    m_pIcon->setToolTip(u"Ferrow"_s);
-    BuildMenu();
-    m_pIcon->setContextMenu(m_pMenu.get());
-    connect(m_pIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                    Q_EMIT showRequested();
-            });
+    m_pIcon->setToolTip(LoadFwString(IDS_APP_NAME));
+    BuildTrayMenu();
+    m_pIcon->setContextMenu(m_pTrayMenu.get());
+    connect(m_pIcon, &QSystemTrayIcon::activated, this, &CTrayIcon::OnActivated);
 }
 
 CTrayIcon::~CTrayIcon() = default;
@@ -31,23 +29,78 @@ bool CTrayIcon::Show()
     return true;
 }
 
-void CTrayIcon::BuildMenu()
+void CTrayIcon::BuildTrayMenu()
 {
-    m_pMenu->addAction(u"&Open Ferrow"_s, this, &CTrayIcon::showRequested);
-    m_pMenu->addAction(u"Run the &backup set"_s, this, &CTrayIcon::backupSetRequested);
-    m_pSheetMenu = m_pMenu->addMenu(u"&Run"_s);
-    m_pMenu->addAction(u"Open the &log"_s, this, &CTrayIcon::openLogRequested);
-    m_pMenu->addSeparator();
-    m_pMenu->addAction(u"E&xit Ferrow"_s, this, &CTrayIcon::exitRequested);
+    m_pTrayMenu->addAction(LoadFwString(IDS_TRAY_OPEN), this, &CTrayIcon::showRequested);
+    m_pTrayMenu->addAction(LoadFwString(IDS_TRAY_START_BROWSER), this, &CTrayIcon::startBrowserRequested);
+    m_pTrayMenu->addSeparator();
+    m_pTrayMenu->addAction(LoadFwString(IDS_TRAY_EXIT), this, &CTrayIcon::exitRequested);
+    TrackMenuOpen(m_pTrayMenu.get());
 }
 
-void CTrayIcon::SetSheets(const QStringList &titles, bool hasBackup)
+std::unique_ptr<QMenu> CTrayIcon::BuildExecMenu(const CFwInfoCtrl &sheets)
 {
-    m_pMenu->actions().at(1)->setEnabled(hasBackup);
-    m_pSheetMenu->clear();
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        const int index = int(i) + 1;
-        m_pSheetMenu->addAction(titles.at(i), this, [this, index] { Q_EMIT sheetRequested(index); });
+    if (sheets.GetCount() <= 1)
+        return nullptr;
+    auto pMenu = std::make_unique<QMenu>();
+    for (int index = 1; index < sheets.GetCount(); ++index) {
+        const CFwInfo &sheet = sheets.GetSheet(index);
+        // A label's '&' is text, not a shortcut marker.
+        QAction *pItem = pMenu->addAction(sheet.FormatTitle().replace(u'&', QStringLiteral("&&")));
+        pItem->setCheckable(true);
+        pItem->setChecked((sheet.m_nOptions & OPT_BACKUP) != 0);
+        // Past the last run command a sheet is shown but cannot be started from here.
+        if (index <= MAX_RUN_INDEX)
+            connect(pItem, &QAction::triggered, this, [this, index] { Q_EMIT sheetRequested(index); });
     }
-    m_pSheetMenu->menuAction()->setEnabled(!titles.isEmpty());
+    pMenu->addSeparator();
+    QAction *pBackup = pMenu->addAction(LoadFwString(IDS_TRAY_RUN_BACKUP_SET), this,
+                                        &CTrayIcon::backupSetRequested);
+    pBackup->setEnabled(sheets.CountBackupSheets(-1) > 0);
+    TrackMenuOpen(pMenu.get());
+    return pMenu;
+}
+
+void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        PopupExecMenu();
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        if (m_bMenuOpen)
+            m_bShowPending = true;
+        else
+            Q_EMIT showRequested();
+        break;
+    default:
+        // The context menu is the platform's to show on a right click.
+        break;
+    }
+}
+
+void CTrayIcon::PopupExecMenu()
+{
+    // Never replace a menu that is still on screen.
+    if (m_bMenuOpen || !m_fnSheets)
+        return;
+    m_pExecMenu = BuildExecMenu(m_fnSheets());
+    if (m_pExecMenu)
+        m_pExecMenu->popup(QCursor::pos());
+}
+
+void CTrayIcon::TrackMenuOpen(QMenu *pMenu)
+{
+    connect(pMenu, &QMenu::aboutToShow, this, [this] { m_bMenuOpen = true; });
+    connect(pMenu, &QMenu::aboutToHide, this, &CTrayIcon::OnMenuClosed);
+}
+
+void CTrayIcon::OnMenuClosed()
+{
+    m_bMenuOpen = false;
+    if (!m_bShowPending)
+        return;
+    m_bShowPending = false;
+    // Posted, so an item chosen in the closing menu is handled first.
+    QMetaObject::invokeMethod(this, &CTrayIcon::showRequested, Qt::QueuedConnection);
 }

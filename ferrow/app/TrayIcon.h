@@ -3,43 +3,63 @@
 
 #include <QIcon>
 #include <QObject>
-#include <QStringList>
+#include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
+class CFwInfoCtrl;
 class QMenu;
-class QSystemTrayIcon;
 
-// The copy tool's notification-area icon with its context menu. It only reports what the user
-// chose; the application decides what that means.
+// The copy tool's notification-area icon with its two menus: "Tray" on a right click and the run
+// menu of the sheets on a left click. It only reports what the user chose; the application
+// decides what that means.
 class CTrayIcon : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CTrayIcon(const QIcon &icon, QObject *parent = nullptr);
+    // Supplies the current sheets (the first tab included) each time the run menu is built.
+    using SheetSource = std::function<const CFwInfoCtrl &()>;
+
+    // The highest sheet index the run menu can start; later sheets are listed but inert.
+    static constexpr int MAX_RUN_INDEX = 32;
+
+    CTrayIcon(const QIcon &icon, SheetSource fnSheets, QObject *parent = nullptr);
     ~CTrayIcon() override;
 
     // Shows the icon; false when the desktop has no notification area.
     bool Show();
-    // Rebuilds the run entries: one per sheet after the first (titles in tab order), the backup
-    // set enabled only when hasBackup.
-    void SetSheets(const QStringList &titles, bool hasBackup);
 
-    QMenu *Menu() const { return m_pMenu.get(); }
+    // The run menu for sheets: one entry per sheet from index 1 on, ticked when it carries the
+    // Backup mark, then the backup set. Null when there is only the first tab.
+    std::unique_ptr<QMenu> BuildExecMenu(const CFwInfoCtrl &sheets);
+    // What a click on the icon does; the icon's activations arrive here.
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QMenu *TrayMenu() const { return m_pTrayMenu.get(); }
+    // The run menu of the last left click (null before it or with only the first tab).
+    QMenu *ExecMenu() const { return m_pExecMenu.get(); }
+    bool IsMenuOpen() const { return m_bMenuOpen; }
 
 Q_SIGNALS:
     void showRequested();
+    void startBrowserRequested();
     void backupSetRequested();
-    // index: the sheet's tab index (1 and on).
+    // index: the sheet's tab index (1 to MAX_RUN_INDEX).
     void sheetRequested(int index);
-    void openLogRequested();
     void exitRequested();
 
 private:
-    void BuildMenu();
+    void BuildTrayMenu();
+    void TrackMenuOpen(QMenu *pMenu);
+    void OnMenuClosed();
+    void PopupExecMenu();
 
-    std::unique_ptr<QMenu> m_pMenu;
-    QMenu *m_pSheetMenu = nullptr;
+    SheetSource m_fnSheets;
+    std::unique_ptr<QMenu> m_pTrayMenu;
+    std::unique_ptr<QMenu> m_pExecMenu;
     QSystemTrayIcon *m_pIcon = nullptr;
+    bool m_bMenuOpen = false;
+    bool m_bShowPending = false; // a double click came while a menu was open
 };

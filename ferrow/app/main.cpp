@@ -11,10 +11,8 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    QStringList parsed = arguments;
-    TakeMinimizedSwitch(parsed);
     CFwCommandLineInfo commandLine;
-    commandLine.ParseCommandLine(parsed);
+    commandLine.ParseCommandLine(arguments);
     if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
         QApplication app(argc, argv);
         return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));

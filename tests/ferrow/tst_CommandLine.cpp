@@ -19,7 +19,7 @@ void tst_CommandLine::parse_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<QString>("switches"); // the switches set, as letters: b c h v
+    QTest::addColumn<QString>("switches"); // the switches set, as letters: b c h m v
     QTest::addColumn<QStringList>("unknown");
 
     QTest::newRow("labels in order, repeats kept")
@@ -33,6 +33,10 @@ void tst_CommandLine::parse_data()
         << QStringList{u"-console"_s, u"Daily"_s} << QStringList{u"Daily"_s} << u"c"_s << QStringList();
     QTest::newRow("--help") << QStringList{u"--help"_s} << QStringList() << u"h"_s << QStringList();
     QTest::newRow("/Help") << QStringList{u"/Help"_s} << QStringList() << u"h"_s << QStringList();
+    // The window program's own switch: known to the parser, so the console path does not warn.
+    QTest::newRow("minimized in every form")
+        << QStringList{u"-minimized"_s, u"Daily"_s, u"--MINIMIZED"_s, u"/Minimized"_s} << QStringList{u"Daily"_s}
+        << u"m"_s << QStringList();
     QTest::newRow("-version") << QStringList{u"-version"_s} << QStringList() << u"v"_s << QStringList();
     // Only the switch words count after '/': anything else is a label, such as a path.
     QTest::newRow("a path is a label")
@@ -42,8 +46,8 @@ void tst_CommandLine::parse_data()
         << QStringList{u"-x"_s, u"Daily"_s, u"--verbose"_s, u"-"_s} << QStringList{u"Daily"_s} << QString()
         << QStringList{u"-x"_s, u"--verbose"_s, u"-"_s};
     QTest::newRow("all switches at once")
-        << QStringList{u"-CONSOLE"_s, u"/version"_s, u"--help"_s, u"/backup"_s} << QStringList()
-        << u"bchv"_s << QStringList();
+        << QStringList{u"-CONSOLE"_s, u"/version"_s, u"--help"_s, u"/backup"_s, u"-minimized"_s} << QStringList()
+        << u"bchmv"_s << QStringList();
 }
 
 void tst_CommandLine::parse()
@@ -60,6 +64,7 @@ void tst_CommandLine::parse()
     QCOMPARE(info.m_bBackup, switches.contains(u'b'));
     QCOMPARE(info.m_bConsole, switches.contains(u'c'));
     QCOMPARE(info.m_bHelp, switches.contains(u'h'));
+    QCOMPARE(info.m_bMinimized, switches.contains(u'm'));
     QCOMPARE(info.m_bVersion, switches.contains(u'v'));
     QCOMPARE(info.WantsRuns(), info.m_bBackup || !labels.isEmpty());
 }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void secondListenFails();
     void foreignFileIsNotRemoved();
     void socketIsPrivateAndRemovedOnClose();
+    void environmentOverridesTheName();
 
 private:
     void Record(CInstanceServer &server);
@@ -209,6 +210,23 @@ void tst_InstanceChannel::socketIsPrivateAndRemovedOnClose()
     server.Close();
     QVERIFY(!QFile::exists(m_strName));
     QVERIFY(!CInstanceClient::Send(ID_SHOW_MAIN, 1000, m_strName));
+}
+
+// Both ends take the default name, so a test's own instance never meets the user's.
+void tst_InstanceChannel::environmentOverridesTheName()
+{
+    const QByteArray oldName = qgetenv("FERROW_INSTANCE_NAME");
+    qputenv("FERROW_INSTANCE_NAME", QFile::encodeName(m_strName));
+    CInstanceServer server;
+    Record(server);
+    const bool bListening = server.Listen();
+    std::future<bool> sent = SendAsync(ID_SHOW_MAIN, InstanceName());
+    QTRY_VERIFY(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    qputenv("FERROW_INSTANCE_NAME", oldName);
+    QVERIFY(bListening);
+    QVERIFY(sent.get());
+    QVERIFY(QFile::exists(m_strName));
+    QTRY_COMPARE(m_aCommands, QList<int>{ID_SHOW_MAIN});
 }
 
 REGISTER_TEST(tst_InstanceChannel)

@@ -4,6 +4,9 @@
 #include "ferrow/app/InstanceChannel.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,6 +14,15 @@
 #include <future>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QString FerrowBinary()
+{
+    return QStringLiteral(FERROW_BINARY);
+}
+
+} // namespace
 
 class tst_GuiStart : public QObject
 {
@@ -24,6 +36,8 @@ private Q_SLOTS:
     void handOverWithoutServerFails();
     void secondStartHandsOver_data();
     void secondStartHandsOver();
+    void secondProcessHandsOver_data();
+    void secondProcessHandsOver();
 };
 
 void tst_GuiStart::startPath_data()
@@ -112,6 +126,61 @@ void tst_GuiStart::secondStartHandsOver()
     qputenv("FERROW_INSTANCE_NAME", oldName);
     QCOMPARE(status.get(), 0);
     QTRY_COMPARE(received, expectedId);
+}
+
+void tst_GuiStart::secondProcessHandsOver_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("expectedId"); // 0: must not hand over
+    QTest::addColumn<int>("status");
+    QTest::newRow("no arguments") << QStringList() << ID_SHOW_MAIN << 0;
+    QTest::newRow("minimized") << QStringList{u"--Minimized"_s} << ID_SHOW_MAIN << 0;
+    QTest::newRow("-backup") << QStringList{u"-backup"_s} << ID_RUN_BACKUP_SET << 0;
+    QTest::newRow("/BACKUP") << QStringList{u"/BACKUP"_s} << ID_RUN_BACKUP_SET << 0;
+    // A label runs in the new process; this one matches no sheet of the empty store.
+    QTest::newRow("label") << QStringList{u"Nowhere"_s} << 0 << 2;
+}
+
+// The real binary started as a user would while an instance runs: it must reach the running one
+// and end at once, before it loads or shows anything.
+void tst_GuiStart::secondProcessHandsOver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, expectedId);
+    QFETCH(int, status);
+    QVERIFY2(QFile::exists(FerrowBinary()), qPrintable(FerrowBinary()));
+    QTemporaryDir config;
+    QTemporaryDir runtime; // private (0700), as the runtime folder must be
+    QVERIFY(config.isValid() && runtime.isValid());
+    const QString name = runtime.filePath(u"ferrow-test"_s);
+    CInstanceServer server;
+    QVERIFY(server.Listen(name));
+    QList<int> received;
+    server.SetCommandReceived([&received](int nId) { received.append(nId); });
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"DISPLAY"_s, u":99"_s); // only chooses the window path; offscreen draws
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"FERROW_INSTANCE_NAME"_s, name);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(FerrowBinary(), arguments);
+    QVERIFY(process.waitForStarted());
+    // The server lives on this thread, so the wait must keep serving events.
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    if (expectedId != 0) {
+        QTRY_COMPARE(received, QList<int>{expectedId});
+        // A hand-over writes nothing: the running instance owns the store.
+        QVERIFY(!QFile::exists(config.filePath(u"k.velt/Ferrow.conf"_s)));
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(received.isEmpty());
+    }
 }
 
 REGISTER_TEST(tst_GuiStart)
