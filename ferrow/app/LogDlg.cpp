@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,7 +83,7 @@ void CLogDlg::InitDialog()
 
     m_pLogTimer = new QTimer(this);
     m_pLogTimer->setInterval(LOG_FLUSH_PERIOD_MS);
-    connect(m_pLogTimer, &QTimer::timeout, this, &CLogDlg::FlushLog);
+    connect(m_pLogTimer, &QTimer::timeout, this, &CLogDlg::FlushPending);
     m_pLogTimer->start();
 
     m_ui->hideCheck->setChecked(FwSettings().m_nHideDlg != 0);
@@ -112,7 +114,7 @@ bool CLogDlg::IsWorkerRunning() const
 
 void CLogDlg::OnWorkerStopped()
 {
-    FlushLog();
+    FlushPending();
     if (m_bCloseWhenStopped)
         done(QDialog::Rejected);
 }
@@ -158,32 +160,66 @@ void CLogDlg::SetItemText(const QString &text)
 {
     if (m_bCalculating)
         return;
-    OnUiThread([this, &text] { m_ui->itemLabel->setText(text); });
+    {
+        QMutexLocker lock(&m_pendingLock);
+        m_status.strItem = text;
+        m_status.bItem = true;
+    }
+    if (QThread::currentThread() == thread())
+        ApplyStatus();
 }
 
 void CLogDlg::SetFolderText(const QString &first, const QString &second)
 {
     if (m_bCalculating)
         return;
-    OnUiThread([this, &first, &second] {
-        m_ui->folderLabel->setText(second.isEmpty() ? first : first + Arrow() + second);
-        m_ui->itemLabel->clear();
-    });
+    {
+        QMutexLocker lock(&m_pendingLock);
+        m_status.strFolder = second.isEmpty() ? first : first + Arrow() + second;
+        m_status.bFolder = true;
+        m_status.strItem.clear();
+        m_status.bItem = true;
+    }
+    if (QThread::currentThread() == thread())
+        ApplyStatus();
 }
 
 void CLogDlg::SetProgress(quint64 totalBytes, quint64 doneBytes, quint32 fileCount, quint32 fileIndex)
 {
     if (m_bCalculating)
         return;
-    const int pos = ProgressPosition(totalBytes, doneBytes);
-    OnUiThread([=, this] {
-        if (pos != m_nLastPos) {
-            m_nLastPos = pos;
-            m_ui->progressBar->setValue(pos);
-        }
-        m_ui->counterLabel->setText(fileCount != 0 ? u"%1/%2"_s.arg(fileIndex).arg(fileCount)
-                                                   : QString::number(fileIndex));
-    });
+    {
+        QMutexLocker lock(&m_pendingLock);
+        m_status.nPos = ProgressPosition(totalBytes, doneBytes);
+        m_status.nFileCount = fileCount;
+        m_status.nFileIndex = fileIndex;
+        m_status.bProgress = true;
+    }
+    if (QThread::currentThread() == thread())
+        ApplyStatus();
+}
+
+void CLogDlg::ApplyStatus()
+{
+    SPendingStatus status;
+    {
+        QMutexLocker lock(&m_pendingLock);
+        status = std::exchange(m_status, SPendingStatus());
+    }
+    // The folder line first: it clears the item line, which a later item text then fills.
+    if (status.bFolder)
+        m_ui->folderLabel->setText(status.strFolder);
+    if (status.bItem)
+        m_ui->itemLabel->setText(status.strItem);
+    if (!status.bProgress)
+        return;
+    if (status.nPos != m_nLastPos) {
+        m_nLastPos = status.nPos;
+        m_ui->progressBar->setValue(status.nPos);
+    }
+    m_ui->counterLabel->setText(status.nFileCount != 0
+                                    ? u"%1/%2"_s.arg(status.nFileIndex).arg(status.nFileCount)
+                                    : QString::number(status.nFileIndex));
 }
 
 void CLogDlg::SetCalculating(bool on)
@@ -192,6 +228,7 @@ void CLogDlg::SetCalculating(bool on)
     if (!on)
         return;
     OnUiThread([this] {
+        ApplyStatus();
         m_ui->itemLabel->setText(LoadFwString(IDS_CALCULATING));
         m_ui->progressBar->hide();
     });
@@ -233,6 +270,7 @@ void CLogDlg::Beep(bool canceled)
 void CLogDlg::BeginProgress(bool showBar)
 {
     OnUiThread([this, showBar] {
+        ApplyStatus();
         m_ui->progressBar->setVisible(showBar);
         m_startTick.start();
     });
@@ -243,6 +281,7 @@ void CLogDlg::BeginProgress(bool showBar)
 void CLogDlg::EndProgress()
 {
     OnUiThread([this] {
+        FlushPending();
         m_pRemainingTimer->stop();
         m_ui->progressBar->hide();
         m_ui->remainingLabel->hide();
@@ -252,6 +291,7 @@ void CLogDlg::EndProgress()
 void CLogDlg::SetFinished()
 {
     OnUiThread([this] {
+        FlushPending();
         m_bFinished = true;
         m_ui->cancelButton->setText(LoadFwString(IDS_CLOSE));
     });
@@ -281,8 +321,9 @@ void CLogDlg::OnLogCleared()
     });
 }
 
-void CLogDlg::FlushLog()
+void CLogDlg::FlushPending()
 {
+    ApplyStatus();
     QString batch;
     {
         QMutexLocker lock(&m_pendingLock);

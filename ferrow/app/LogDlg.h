@@ -18,8 +18,9 @@ class CLogDlg;
 
 // The window of one run: status lines, progress, remaining time and the log. It owns the run:
 // showing it starts a worker thread that executes RunDriver on it. The worker's calls take
-// effect on the user-interface thread before they return, except AppendLine, whose lines are
-// moved into the log control in batches by a short timer.
+// effect on the user-interface thread before they return, except the per-file ones (log lines,
+// status lines, progress): those are kept as the latest values and shown by a short timer, so a
+// run of many small files never waits for painting.
 class CLogDlg : public QDialog, public CRunWindowBase
 {
     Q_OBJECT
@@ -71,7 +72,9 @@ private:
     void StartWorker();
     void OnHideToggled(bool checked);
     void OnWorkerStopped();
-    void FlushLog();
+    // Shows the log lines and status values the worker left since the last call.
+    void FlushPending();
+    void ApplyStatus();
     void UpdateRemainingTime();
 
     std::unique_ptr<Ui::CLogDlg> m_ui;
@@ -86,7 +89,21 @@ private:
     QTimer *m_pLogTimer = nullptr;
     QThread *m_pWorker = nullptr;
 
-    // Lines appended by the worker and not yet shown, "\n"-separated.
+    // Status values the worker set and the window has not shown yet; the latest of each counts.
+    struct SPendingStatus {
+        QString strFolder;
+        QString strItem;
+        int nPos = -1;
+        quint32 nFileCount = 0;
+        quint32 nFileIndex = 0;
+        bool bFolder = false;
+        bool bItem = false;
+        bool bProgress = false;
+    };
+
+    // Guards the two pending records below.
     QMutex m_pendingLock;
+    // Lines appended by the worker and not yet shown, "\n"-separated.
     QString m_strPending;
+    SPendingStatus m_status;
 };

@@ -16,7 +16,9 @@ enum RunMode : int {
 // What a run window offers the runner and the driver. Front ends (the GUI window, the console,
 // test recorders) implement it. Every operation is called from the worker thread that runs the
 // driver and has taken effect when it returns; the implementation decides how it reaches its
-// own thread.
+// own thread. The exceptions are the four per-file display calls (AppendLine, SetItemText,
+// SetFolderText, SetProgress): a front end may show them a moment later, in order, as long as an
+// appended line is part of the log at once.
 class CRunWindow
 {
 public:

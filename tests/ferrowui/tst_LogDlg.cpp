@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace RunnerTest;
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void progressDisplay_data();
     void progressDisplay();
     void calculatingSuppressesDisplay();
+    void workerStatusShowsLatestValues();
     void logButtonResizes();
     void hideDialog_data();
     void hideDialog();
@@ -251,6 +253,33 @@ void tst_LogDlg::calculatingSuppressesDisplay()
     dialog.SetCalculating(false);
     dialog.SetItemText(u"x.txt"_s);
     QCOMPARE(Child<QLabel>(dialog, "itemLabel")->text(), u"x.txt"_s);
+}
+
+// From the worker the status calls do not wait for the window; it shows the latest values soon
+// after, in the order they were set (a folder line clears the item line before the next item).
+void tst_LogDlg::workerStatusShowsLatestValues()
+{
+    Environment env;
+    CFwInfo sheet;
+    sheet.m_nOpMode = OP_COPY;
+    CLogDlg dialog(nullptr, sheet, Execute, false);
+    QThread *pWorker = QThread::create([&dialog] {
+        for (quint32 i = 1; i <= 1000; ++i) {
+            dialog.SetItemText(u"file %1"_s.arg(i));
+            dialog.SetProgress(1000, i, 1000, i);
+        }
+        dialog.SetFolderText(u"/src/last"_s, u"/dst/last"_s);
+        dialog.SetItemText(u"final"_s);
+        dialog.SetFolderText(u"/src/only"_s, QString());
+    });
+    pWorker->start();
+    QTRY_VERIFY(pWorker->isFinished());
+    delete pWorker;
+
+    QTRY_COMPARE(Child<QLabel>(dialog, "folderLabel")->text(), u"/src/only"_s);
+    QCOMPARE(Child<QLabel>(dialog, "itemLabel")->text(), QString());
+    QCOMPARE(Child<QLabel>(dialog, "counterLabel")->text(), u"1000/1000"_s);
+    QCOMPARE(Child<QProgressBar>(dialog, "progressBar")->value(), 256);
 }
 
 void tst_LogDlg::logButtonResizes()
