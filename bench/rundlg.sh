@@ -9,9 +9,7 @@
 # The two commands of a pair run back to back (A B A B ...), each round right after a warm-up
 # that reads the source tree and with the target removed (untimed); a first round is thrown away.
 # Medians over the rounds are printed; the machine is shared, so use 3 rounds or more.
-# MODES picks the comparisons (default "default nocalc"); "trial" is a like-for-like one with a
-# trial window whose per-file status calls do not wait for the user-interface thread
-# (bench_rundlg --coalesce), to see what such a change would save.
+# MODES picks the comparisons (default "default nocalc").
 #
 # Usage: bench/rundlg.sh [ROUNDS] [WORKDIR]      FILES (default 100000) sets the tree size.
 set -euo pipefail
@@ -60,7 +58,7 @@ warm_up() { tar -cf - -C "$src" . | cat >/dev/null; }
 # The window needs a display platform; offscreen needs no X server and still lays out and
 # paints every widget into its backing store, so the window's own work is measured while no
 # display server competes for the two cores.
-window_run() { # [OPTION...]: prints "seconds max_gap_ms ticks log_lines first_gap_ms max_gap_cpu_ms"
+window_run() { # [OPTION...]: prints "seconds max_gap_ms ticks log_lines first_gap_ms max_gap_cpu_ms ui_cpu_s"
     local start end line
     start=$(date +%s%N)
     line=$(QT_QPA_PLATFORM=offscreen "$driver" "$src" "$dst" "$@" 2>/dev/null)
@@ -68,7 +66,7 @@ window_run() { # [OPTION...]: prints "seconds max_gap_ms ticks log_lines first_g
     [ -n "$line" ] || { echo "window run failed" >&2; return 1; }
     # key=value pairs; the wall time outside the process is what the console run is timed by.
     echo "$(echo "scale=4; ($end - $start) / 1000000000" | bc) $(echo "$line" |
-        sed -E 's/.*max_gap_ms=([^ ]+) ticks=([^ ]+) log_lines=([^ ]+) first_gap_ms=([^ ]+) max_gap_cpu_ms=([^ ]+).*/\1 \2 \3 \4 \5/')"
+        sed -E 's/.*max_gap_ms=([^ ]+) ticks=([^ ]+) log_lines=([^ ]+) first_gap_ms=([^ ]+) max_gap_cpu_ms=([^ ]+) ui_cpu_s=([^ ]+).*/\1 \2 \3 \4 \5 \6/')"
 }
 console_run() { # config
     timed env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$1" "$ferrow" -console update
@@ -80,13 +78,13 @@ same_trees() {
 
 # compare NAME CONFIG [OPTION...]: OPTIONs go to bench_rundlg.
 compare() {
-    local name=$1 config=$2 round ratios=() gaps=() tw tc gap ticks lines first cpu out
+    local name=$1 config=$2 round ratios=() gaps=() tw tc gap ticks lines first cpu ui out
     shift 2
     for round in $(seq 0 "$rounds"); do
         warm_up
         rm -rf "$dst"; sync
         out=$(window_run "$@")
-        read -r tw gap ticks lines first cpu <<< "$out"
+        read -r tw gap ticks lines first cpu ui <<< "$out"
         same_trees
         rm -rf "$dst"; sync
         tc=$(console_run "$config")
@@ -99,7 +97,7 @@ compare() {
         gaps+=("$gap")
         echo "  $name round $round: window ${tw}s console ${tc}s longest UI gap ${gap} ms" \
              "(UI thread ran ${cpu} ms of it)" \
-             "($ticks ticks, $lines log lines; start-up gap ${first} ms)"
+             "($ticks ticks, $lines log lines; start-up gap ${first} ms; UI thread CPU ${ui} s)"
     done
     printf '%s: median ratio window/console %s, median longest UI gap %s ms, worst %s ms\n' "$name" \
         "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${gaps[@]}" | median)" \
@@ -111,7 +109,6 @@ for mode in ${MODES:-default nocalc}; do
     case $mode in
         default) compare "default" "$work/config-default" ;;
         nocalc) compare "NoCalcTotal" "$work/config-nocalc" --no-calc-total ;;
-        trial) compare "NoCalcTotal, trial window" "$work/config-nocalc" --no-calc-total --coalesce ;;
         *) echo "unknown mode: $mode" >&2; exit 2 ;;
     esac
 done
