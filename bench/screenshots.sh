@@ -101,7 +101,7 @@ if ! wait_for 15 window_count_above 0; then
     if ! kill -0 "$app_pid" 2>/dev/null; then
         echo "ferrow exited without a window; it printed:" >&2
         head -20 "$work/ferrow.log" >&2
-        echo "The window program is not wired in yet (only the console usage): no screenshots taken." >&2
+        echo "No screenshots taken." >&2
     else
         echo "ferrow is running but showed no window within 15 s: no screenshots taken." >&2
     fi
