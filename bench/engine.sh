@@ -24,16 +24,8 @@ big_mib=${BIG_MIB:-64}
 small_kb=$((files * 6))
 big_kb=$((big_count * big_mib * 1024))
 need_kb=$(( (6 * small_kb > 2 * small_kb + 3 * big_kb ? 6 * small_kb : 2 * small_kb + 3 * big_kb) + 1048576 ))
-shm_kb=$(df -k --output=avail /dev/shm 2>/dev/null | tail -1 || echo 0)
-mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
-if [ -n "${2:-}" ]; then
-    work=$2
-elif [ "${shm_kb:-0}" -gt "$need_kb" ] && [ "$((mem_kb / 2))" -gt "$need_kb" ]; then
-    work=/dev/shm/ferrow-engine-bench
-    trap 'rm -rf "$work"' EXIT
-else
-    work=$bench_root/bench/out/engine
-fi
+work=$(choose_work_dir ferrow-engine-bench "$need_kb" "${2:-}")
+case $work in /dev/shm/*) trap 'rm -rf "$work"' EXIT ;; esac
 make_tree="python3 $bench_root/bench/make_tree.py"
 
 install_missing bc:bc rsync:rsync /usr/bin/time:time

@@ -55,3 +55,19 @@ install_missing() {
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq "${wanted[@]}" >/dev/null
 }
+
+# choose_work_dir NAME NEED_KB [GIVEN]: prints the folder for the trees: GIVEN when set, else
+# /dev/shm/NAME when memory holds NEED_KB twice over, else bench/out/NAME. The caller removes a
+# /dev/shm folder when it ends.
+choose_work_dir() {
+    local name=$1 need_kb=$2 given=${3:-} shm_kb mem_kb
+    shm_kb=$(df -k --output=avail /dev/shm 2>/dev/null | tail -1 || echo 0)
+    mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
+    if [ -n "$given" ]; then
+        echo "$given"
+    elif [ "${shm_kb:-0}" -gt "$need_kb" ] && [ "$((mem_kb / 2))" -gt "$need_kb" ]; then
+        echo "/dev/shm/$name"
+    else
+        echo "$bench_root/bench/out/$name"
+    fi
+}

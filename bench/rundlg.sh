@@ -18,16 +18,8 @@ rounds=${1:-5}
 files=${FILES:-100000}
 # Two copies of the small tree (about 6 KB a file in memory) plus 1 GB to spare.
 need_kb=$((2 * files * 6 + 1048576))
-shm_kb=$(df -k --output=avail /dev/shm 2>/dev/null | tail -1 || echo 0)
-mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
-if [ -n "${2:-}" ]; then
-    work=$2
-elif [ "${shm_kb:-0}" -gt "$need_kb" ] && [ "$((mem_kb / 2))" -gt "$need_kb" ]; then
-    work=/dev/shm/ferrow-rundlg-bench
-    trap 'rm -rf "$work"' EXIT
-else
-    work=$bench_root/bench/out/rundlg
-fi
+work=$(choose_work_dir ferrow-rundlg-bench "$need_kb" "${2:-}")
+case $work in /dev/shm/*) trap 'rm -rf "$work"' EXIT ;; esac
 
 install_missing bc:bc
 build_bench_targets ferrow bench_rundlg
