@@ -3,6 +3,7 @@
 
 #include "common/PromptHandler.h"
 #include "common/platform/ProfileStore.h"
+#include "common/ui/TabCtrlEx.h"
 #include "ferrow/app/AboutDlg.h"
 #include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CompareDlg.h"
@@ -261,13 +262,22 @@ void CFerrowDlg::UpdateBackupButton()
 
 void CFerrowDlg::ApplyTabStyle()
 {
-    // The tab bar has one row; with many sheets, TabMulti shows them all side by side without
-    // scroll arrows, and the layout makes room.
-    const bool multi = FwSettings().m_nTabMulti != 0;
-    m_ui->tabs->setUsesScrollButtons(!multi);
-    m_ui->tabs->setExpanding(false);
-    m_ui->tabs->setElideMode(multi ? Qt::ElideRight : Qt::ElideNone);
-    updateGeometry();
+    CTabCtrlEx &tabs = *m_ui->tabs;
+    tabs.setExpanding(false);
+    tabs.setElideMode(Qt::ElideNone);
+    const int before = tabs.height();
+    tabs.SetMultiRow(FwSettings().m_nTabMulti != 0);
+    // Before the first show the layout sizes the dialog; afterwards the dialog grows or shrinks
+    // by the change in tab rows, so the controls below the tabs keep their size.
+    if (!isVisible())
+        return;
+    const int after = tabs.hasHeightForWidth() ? tabs.heightForWidth(tabs.width())
+                                               : tabs.sizeHint().height();
+    if (after == before)
+        return;
+    const int target = height() + after - before;
+    layout()->activate();
+    resize(width(), target);
 }
 
 void CFerrowDlg::SelectSheet(int index)

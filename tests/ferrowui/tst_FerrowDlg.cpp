@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
 #include "common/ui/HistComboBox.h"
+#include "common/ui/TabCtrlEx.h"
 #include "ferrow/app/DateDialog.h"
 #include "ferrow/app/FerrowDlg.h"
 #include "ferrow/app/LabelDlg.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void moveLimits_data();
     void moveLimits();
     void moveAndTabKeys();
+    void multiRowTabsResizeDialog();
     void listingRunsThroughRunWindow();
     void refusedRuns_data();
     void refusedRuns();
@@ -416,6 +418,41 @@ void tst_FerrowDlg::moveAndTabKeys()
     QTest::keyClick(&dialog, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(dialog.m_nActive, 2);
     QCOMPARE(Child<QTabBar>(dialog, "tabs")->currentIndex(), 2);
+}
+
+// Many sheets in several rows: the dialog grows by the extra rows, keeps every control below
+// the tabs at its size and in view, and shrinks back when the setting is turned off.
+void tst_FerrowDlg::multiRowTabsResizeDialog()
+{
+    QList<CFwInfo> sheets{CFwInfo()};
+    for (int i = 1; i <= 12; ++i)
+        sheets << NamedSheet(u"Sheet with a long label %1"_s.arg(i));
+    CFerrowDlg &dialog = MakeDialog(sheets, 5);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tabs = Child<CTabCtrlEx>(dialog, "tabs");
+    const QWidget *source = Child<QWidget>(dialog, "sourceCombo");
+    const QWidget *close = Child<QWidget>(dialog, "closeButton");
+    QCOMPARE(tabs->RowCount(), 1);
+    const int singleHeight = dialog.height();
+    const int sourceHeight = source->height();
+
+    FwSettings().m_nTabMulti = 1;
+    dialog.ApplyTabStyle();
+    QTRY_VERIFY(tabs->RowCount() > 1 && tabs->height() == tabs->heightForWidth(tabs->width()));
+    const int rowHeight = tabs->TabRectAt(0).height();
+    QCOMPARE(dialog.height(), singleHeight + (tabs->RowCount() - 1) * rowHeight);
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->rect().contains(tabs->TabRectAt(i)), qPrintable(tabs->tabText(i)));
+    QCOMPARE(source->height(), sourceHeight);
+    QVERIFY(source->mapTo(&dialog, QPoint()).y() > tabs->geometry().bottom());
+    QVERIFY(dialog.rect().contains(QRect(close->mapTo(&dialog, QPoint()), close->size())));
+    QCOMPARE(tabs->currentIndex(), 5);
+
+    FwSettings().m_nTabMulti = 0;
+    dialog.ApplyTabStyle();
+    QTRY_COMPARE(dialog.height(), singleHeight);
+    QCOMPARE(tabs->RowCount(), 1);
+    QCOMPARE(source->height(), sourceHeight);
 }
 
 void tst_FerrowDlg::listingRunsThroughRunWindow()
