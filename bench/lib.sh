@@ -28,7 +28,12 @@ build_bench_targets() {
     if [ ! -f "$bench_build/build.ninja" ]; then
         cmake -S "$bench_root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERROW_BENCH=ON >/dev/null
     fi
-    cmake --build "$bench_build" --target "$@" >/dev/null
+    local log
+    if ! log=$(cmake --build "$bench_build" --target "$@" 2>&1); then
+        echo "$log" | tail -20 >&2
+        echo "the bench build failed" >&2
+        return 1
+    fi
 }
 
 # timed COMMAND...: like seconds, but a failing command fails instead of giving a time.

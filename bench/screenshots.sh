@@ -65,11 +65,14 @@ snap() {
 python3 "$bench_root/bench/make_tree.py" small "$work/src" --files "$files" --seed 1 >/dev/null
 mkdir -p "$work/dst" "$work/config/k.velt" "$out"
 rm -f "$out"/*.png
-# One Update sheet; Options=12 takes subfolders and hidden files, as the tree has both.
+# One Update sheet that runs (Options=12 takes subfolders and hidden files, as the tree has both),
+# and enough further sheets with TabMulti on that the tabs wrap into rows.
+sheets=${SHEETS:-12}
 cat > "$work/config/k.velt/Ferrow.conf" <<CONF
 [Settings]
-SheetCount=1
+SheetCount=$sheets
 SheetActive=0
+TabMulti=1
 
 [Sheet1]
 Label=Screenshots
@@ -80,6 +83,10 @@ Exclude=
 OpMode=0
 Options=12
 CONF
+for i in $(seq 2 "$sheets"); do
+    printf '\n[Sheet%d]\nLabel=Mirror %02d\nSrcPath=%s\nDstPath=%s\nOpMode=2\nOptions=268\n' \
+        "$i" "$i" "$work/src" "$work/mirror$i" >> "$work/config/k.velt/Ferrow.conf"
+done
 
 # A display number that no other server holds.
 display=99
