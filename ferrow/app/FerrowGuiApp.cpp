@@ -112,7 +112,7 @@ int CFerrowGuiApp::RunMainWindow(bool startMinimized)
         if (nId == ID_SHOW_MAIN)
             ShowMainWindow();
         else if (nId == ID_RUN_BACKUP_SET)
-            RunBackupSet();
+            RequestRun(CRunQueue::BACKUP_SET);
     });
     m_pServer->SetFolderPicked([this](int nId) { m_pDlg->OnFolderPicked(nId); });
     m_pServer->Listen(InstanceName());
@@ -144,9 +144,10 @@ void CFerrowGuiApp::SetUpTray()
         QObject::connect(m_pTray.get(), &CTrayIcon::showRequested, m_pTray.get(), [this] { ShowMainWindow(); });
         // A browser that cannot be started shows nothing.
         QObject::connect(m_pTray.get(), &CTrayIcon::startBrowserRequested, m_pTray.get(), [] { StartBrowser(); });
-        QObject::connect(m_pTray.get(), &CTrayIcon::backupSetRequested, m_pTray.get(), [this] { RunBackupSet(); });
+        QObject::connect(m_pTray.get(), &CTrayIcon::backupSetRequested, m_pTray.get(),
+                         [this] { RequestRun(CRunQueue::BACKUP_SET); });
         QObject::connect(m_pTray.get(), &CTrayIcon::sheetRequested, m_pTray.get(),
-                         [this](int index) { RunTraySheet(index); });
+                         [this](int index) { RequestRun(index); });
         QObject::connect(m_pTray.get(), &CTrayIcon::exitRequested, m_pTray.get(), [this] {
             m_pDlg->m_bExitRequested = true;
             m_pDlg->close();
@@ -161,6 +162,24 @@ void CFerrowGuiApp::ShowMainWindow()
     m_pDlg->setWindowState(m_pDlg->windowState() & ~Qt::WindowMinimized);
     m_pDlg->raise();
     m_pDlg->activateWindow();
+}
+
+void CFerrowGuiApp::RequestRun(int request)
+{
+    m_runQueue.Push(request);
+    StartWaitingRuns();
+}
+
+void CFerrowGuiApp::StartWaitingRuns()
+{
+    // A run's window has its own event loop: a request that arrives meanwhile only queues, and
+    // this loop starts it once the run has ended.
+    while (const std::optional<int> request = m_runQueue.Next(IsRunWindowOpen())) {
+        if (*request == CRunQueue::BACKUP_SET)
+            RunBackupSet();
+        else
+            RunTraySheet(*request);
+    }
 }
 
 void CFerrowGuiApp::RunBackupSet()
@@ -195,7 +214,9 @@ void CFerrowGuiApp::OnScheduleTick()
     const ScheduleAction action = CheckSchedule(FwSettings(), QDateTime::currentDateTime(),
                                                 m_pDlg->isVisible(), IsRunWindowOpen(), m_schedule);
     if (action == ScheduleAction::Start)
-        RunBackupSet();
+        m_runQueue.Push(CRunQueue::BACKUP_SET);
+    // Also starts what waited for a run begun from the dialog's own buttons.
+    StartWaitingRuns();
 }
 
 void CFerrowGuiApp::OnOptions()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ferrow/app/InstanceChannel.h"
+#include "ferrow/app/RunQueue.h"
 #include "ferrow/app/ScheduleCheck.h"
 
 #include <QIcon>
@@ -45,6 +46,9 @@ private:
     int RunMainWindow(bool startMinimized);
     void SetUpTray();
     void ShowMainWindow();
+    // Tray, second start and schedule: starts request now, or once the open run has ended.
+    void RequestRun(int request);
+    void StartWaitingRuns();
     void RunBackupSet();
     void RunTraySheet(int index);
     bool IsRunWindowOpen() const;
@@ -57,5 +61,6 @@ private:
     std::unique_ptr<CTrayIcon> m_pTray;
     std::unique_ptr<QTimer> m_pTimer;
     SScheduleState m_schedule;
+    CRunQueue m_runQueue;
     int m_nRunsOpen = 0; // run windows started here that have not closed yet
 };
