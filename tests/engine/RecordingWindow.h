@@ -240,6 +240,17 @@ inline QStringList Normalized(QStringList lines, const QString &srcRoot, const Q
     return result;
 }
 
+// A sheet running op with options from source to target.
+inline CFwInfo MakeSheet(int op, quint32 options, const QString &source, const QString &target)
+{
+    CFwInfo sheet;
+    sheet.m_nOpMode = op;
+    sheet.m_nOptions = options;
+    sheet.m_strSrcPath = source;
+    sheet.m_strDstPath = target;
+    return sheet;
+}
+
 // "size=N mode=M after=OFFSET round" (OFFSET seconds after T0): the sheet's filters and the
 // RoundFileTime setting.
 inline void ApplyFilters(CFwInfo &sheet, const QString &filters)

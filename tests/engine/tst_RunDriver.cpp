@@ -54,11 +54,7 @@ void tst_RunDriver::endOfRun()
     FwSettings().m_nSaveLog = saveLog;
     TestTree source({u"a.txt=A"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = op;
-    sheet.m_nOptions = OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(op, OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet, RunMode(mode));
     RunDriver(window);
 
@@ -93,11 +89,7 @@ void tst_RunDriver::silentErrors()
     Environment env;
     TestTree source({u"a.txt=A"_s, u"pipe|"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COPY;
-    sheet.m_nOptions = OPT_HIDDEN | OPT_IGNORE_ERROR;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_COPY, OPT_HIDDEN | OPT_IGNORE_ERROR, source.Root(), target.Root());
     RecordingWindow window(sheet, RunMode(mode));
     RunDriver(window);
 
@@ -116,11 +108,8 @@ void tst_RunDriver::refusedPreparationClosesTheWindow()
     Environment env;
     TestTree source({u"x/a.txt=A"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COPY;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN | OPT_BY_TARGET_SUBDIR;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Path(u"missing"_s);
+    CFwInfo sheet = MakeSheet(OP_COPY, OPT_SUBDIRS | OPT_HIDDEN | OPT_BY_TARGET_SUBDIR, source.Root(),
+                              target.Path(u"missing"_s));
     env.m_prompt.Queue(IDCANCEL);
     RecordingWindow window(sheet);
     RunDriver(window);
@@ -144,11 +133,7 @@ void tst_RunDriver::failedExpansionEndsTheRun()
     TestTree work;
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(work.Root());
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COPY;
-    sheet.m_nOptions = OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = u"%FERROW_TEST_NO_SUCH_VARIABLE%/backup"_s;
+    CFwInfo sheet = MakeSheet(OP_COPY, OPT_HIDDEN, source.Root(), u"%FERROW_TEST_NO_SUCH_VARIABLE%/backup"_s);
     RecordingWindow window(sheet);
     RunDriver(window);
     QDir::setCurrent(oldDir);
@@ -166,11 +151,7 @@ void tst_RunDriver::progressFollowsTheCountingPass()
     Environment env;
     TestTree source({u"a.bin#3000"_s, u"sub/b.bin#5000"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_UPDATE;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_UPDATE, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet);
     RunDriver(window);
 

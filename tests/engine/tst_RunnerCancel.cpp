@@ -83,11 +83,7 @@ void tst_RunnerCancel::duringCopy()
     FwSettings().m_nBufferSize = 64;
     TestTree source({u"big.bin#3000000"_s});
     TestTree target({u"old.txt=keep"_s});
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COPY;
-    sheet.m_nOptions = OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_COPY, OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet);
     window.m_bLogOpen = true; // so the run reports although no file was completed
     window.m_onProgress = [](RecordingWindow &w, const RecordingWindow::ProgressCall &call) {

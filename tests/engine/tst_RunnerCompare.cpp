@@ -78,11 +78,7 @@ void tst_RunnerCompare::settings()
     const QStringList sourceBefore = Snapshot(source);
     const QStringList targetBefore = Snapshot(target);
 
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COMPARE;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_COMPARE, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet, RunMode(mode));
     RunDriver(window);
 
@@ -104,11 +100,8 @@ void tst_RunnerCompare::missingTargetRoot()
     FwSettings().m_nCompare = 0x1F;
     TestTree source({u"a.txt=A"_s, u"sub/b.txt=B"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COMPARE;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Path(u"missing"_s);
+    CFwInfo sheet =
+        MakeSheet(OP_COMPARE, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Path(u"missing"_s));
     RecordingWindow window(sheet);
     RunDriver(window);
     QCOMPARE(window.m_lines.size(), 2);
@@ -123,11 +116,7 @@ void tst_RunnerCompare::foldersWithoutSubdirectories()
     FwSettings().m_nCompare = CMP_SRC_ALONE | CMP_DST_ALONE;
     TestTree source({u"a.txt=A"_s, u"both/"_s});
     TestTree target({u"a.txt=A"_s, u"both/"_s, u"b.txt=B"_s});
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_COMPARE;
-    sheet.m_nOptions = OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_COMPARE, OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet);
     RunDriver(window);
     QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),

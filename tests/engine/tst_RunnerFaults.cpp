@@ -17,11 +17,7 @@ namespace {
 
 CFwInfo Sheet(int op, quint32 options, const QString &src, const QString &dst)
 {
-    CFwInfo sheet;
-    sheet.m_nOpMode = op;
-    sheet.m_nOptions = options;
-    sheet.m_strSrcPath = src;
-    sheet.m_strDstPath = dst;
+    CFwInfo sheet = MakeSheet(op, options, src, dst);
     return sheet;
 }
 

@@ -55,11 +55,7 @@ void tst_RunnerListing::changesNothing()
     const QStringList sourceBefore = Snapshot(source);
     const QStringList targetBefore = Snapshot(target);
 
-    CFwInfo sheet;
-    sheet.m_nOpMode = op;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(op, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
     const CFwInfo before = sheet;
     RecordingWindow window(sheet, Listing);
     RunDriver(window);

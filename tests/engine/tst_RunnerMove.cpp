@@ -15,12 +15,7 @@ using namespace RunnerTest;
 namespace {
 CFwInfo MoveSheet(const QString &src, const QString &dst, quint32 options)
 {
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_MOVE;
-    sheet.m_nOptions = options;
-    sheet.m_strSrcPath = src;
-    sheet.m_strDstPath = dst;
-    return sheet;
+    return MakeSheet(OP_MOVE, options, src, dst);
 }
 } // namespace
 

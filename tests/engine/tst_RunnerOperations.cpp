@@ -239,11 +239,7 @@ void tst_RunnerOperations::operations()
     Build(target, dst);
     const QStringList sourceBefore = Snapshot(source);
 
-    CFwInfo sheet;
-    sheet.m_nOpMode = op;
-    sheet.m_nOptions = options;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(op, options, source.Root(), target.Root());
     sheet.m_strInclude = include;
     sheet.m_strExclude = exclude;
     ApplyFilters(sheet, filters);
@@ -270,11 +266,7 @@ void tst_RunnerOperations::updateIntoMissingTarget()
     Environment env;
     TestTree source({u"a.txt=A"_s, u"sub/deep/b.txt=B"_s, u"empty/"_s});
     TestTree target;
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_UPDATE;
-    sheet.m_nOptions = S | H;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Path(u"new/backup"_s);
+    CFwInfo sheet = MakeSheet(OP_UPDATE, S | H, source.Root(), target.Path(u"new/backup"_s));
 
     RecordingWindow first(sheet);
     RunDriver(first);

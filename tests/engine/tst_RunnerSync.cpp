@@ -29,11 +29,7 @@ void tst_RunnerSync::failedRemovalIsNeitherReportedNorCounted()
     TestTree source({u"empty/"_s});
     TestTree target({u"ro.txt=R"_s, u"gone.txt=G"_s});
     target.SetMode(u"ro.txt"_s, 0444);
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_SYNC;
-    sheet.m_nOptions = OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_SYNC, OPT_HIDDEN, source.Root(), target.Root());
     env.m_prompt.Queue(IDNO);
     RecordingWindow window(sheet);
     RunDriver(window);
@@ -93,11 +89,7 @@ void tst_RunnerSync::filteredTwinsAreKept()
     TestTree target;
     Build(source, src);
     Build(target, dst);
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_SYNC;
-    sheet.m_nOptions = options;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_SYNC, options, source.Root(), target.Root());
     ApplyFilters(sheet, filters);
     RecordingWindow window(sheet);
     RunDriver(window);
@@ -115,11 +107,7 @@ void tst_RunnerSync::removalsAloneStillRun()
     Environment env;
     TestTree source({u"same.txt=S"_s});
     TestTree target({u"same.txt=S"_s, u"gone.txt=G"_s});
-    CFwInfo sheet;
-    sheet.m_nOpMode = OP_SYNC;
-    sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-    sheet.m_strSrcPath = source.Root();
-    sheet.m_strDstPath = target.Root();
+    CFwInfo sheet = MakeSheet(OP_SYNC, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
     RecordingWindow window(sheet);
     RunDriver(window);
 

@@ -5,6 +5,7 @@
 #include "ferrow/app/BatchRun.h"
 #include "ferrow/app/FerrowGuiApp.h"
 #include "ferrow/engine/FwInfoCtrl.h"
+#include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -32,12 +33,8 @@ QMap<QString, QVariant> StoreSnapshot(const QString &path)
 
 CFwInfo Sheet(const QString &label, const QString &src, const QString &dst, quint32 options)
 {
-    CFwInfo sheet;
+    CFwInfo sheet = RunnerTest::MakeSheet(OP_UPDATE, options, src, dst);
     sheet.m_strLabel = label;
-    sheet.m_strSrcPath = src;
-    sheet.m_strDstPath = dst;
-    sheet.m_nOpMode = OP_UPDATE;
-    sheet.m_nOptions = options;
     return sheet;
 }
 

@@ -48,10 +48,7 @@ struct UpdateRun {
     UpdateRun(const QStringList &files = {u"a.txt=A"_s, u"sub/b.txt=BB"_s})
     {
         Build(source, files);
-        sheet.m_nOpMode = OP_UPDATE;
-        sheet.m_nOptions = OPT_SUBDIRS | OPT_HIDDEN;
-        sheet.m_strSrcPath = source.Root();
-        sheet.m_strDstPath = target.Root();
+        sheet = MakeSheet(OP_UPDATE, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
     }
     TestTree source;
     TestTree target;
