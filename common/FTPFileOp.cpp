@@ -138,7 +138,7 @@ bool CFTPFileOp::MoveFileDirect(const QString &srcPath, const QString &dstPath)
         Platform::SetLastError(ERROR_NOT_SUPPORTED);
         return false;
     }
-    return Platform::MoveFile(srcPath, dstPath);
+    return Platform::MoveFile(srcPath, dstPath, m_src.Anchor(), m_dst.Anchor());
 }
 
 // Decides how a failed attempt goes on: true to try again, false to give up (skipped,
@@ -208,6 +208,10 @@ CFTPFileOp::Next CFTPFileOp::ResolveExists(FileOpTask &task, quint32 &error)
     if (!task.srcEntry)
         return Next::GiveUp;
     if (task.failedFixUp == IDS_PROMPT_EXISTS)
+        return Next::AskGeneral;
+    // The "existing target" may be the source itself under another name (a path through a
+    // link, a hard link): no answer may have it deleted.
+    if (Platform::IsSameFile(task.srcPath, task.dstPath, m_src.Anchor(), m_dst.Anchor()))
         return Next::AskGeneral;
     if (!Agrees(task, IDS_PROMPT_EXISTS, TOALL_REPLACE))
         return Next::GiveUp;

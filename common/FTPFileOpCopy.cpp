@@ -139,6 +139,7 @@ bool CFTPFileOp::CommitTarget(const QString &dstPath, const CFindData &srcEntry)
     m_dst.SetTimes(srcEntry);
     // The mode carries read-only and every other permission; an entry without one (never
     // listed locally) gets its attribute word after the commit instead.
+    // An entry listed here carries its file type in m_nMode, so even mode 000 counts.
     const bool hasMode = srcEntry.m_nMode != 0;
     if (hasMode)
         m_dst.SetMode(srcEntry.m_nMode);
@@ -156,7 +157,8 @@ bool CFTPFileOp::CopyLink(const QString &srcPath, const QString &dstPath, const 
         return false;
     }
     // A missing target folder is made as for a file.
-    while (!Platform::CopySymlink(srcPath, dstPath, srcEntry.m_ftLastAccess, srcEntry.m_ftLastWrite)) {
+    while (!Platform::CopySymlink(srcPath, dstPath, srcEntry.m_ftLastAccess, srcEntry.m_ftLastWrite,
+                                  m_src.Anchor(), m_dst.Anchor())) {
         if (!MakeTargetFolder(srcPath, dstPath))
             return false;
     }
@@ -193,32 +195,38 @@ bool CFTPFileOp::MakeTargetFolder(const QString &srcPath, const QString &dstPath
     return false;
 }
 
+// The whole missing chain in one call, each folder made once: asking again from the top for
+// every level made a deep tree cost the square of its depth.
 bool CFTPFileOp::MakeDirs(const QString &dir, const QString &srcDir)
 {
-    if (m_dst.CreateDir(dir)) {
-        if (!srcDir.isEmpty())
-            CarryFolderMode(srcDir, dir);
-        return true;
+    const quint32 mode = srcDir.isEmpty() ? 0777 : 0700;
+    if (!m_dst.CreateDir(dir, mode)) {
+        if (!IsMissingPathError(Platform::GetLastError()))
+            return false;
+        QString parent = dir;
+        if (!RemoveFileSpec(parent))
+            return false;
+        QString srcParent = srcDir;
+        if (srcParent.isEmpty() || !RemoveFileSpec(srcParent))
+            srcParent.clear();
+        if (!MakeDirs(parent, srcParent) || !m_dst.CreateDir(dir, mode))
+            return false;
     }
-    if (!IsMissingPathError(Platform::GetLastError()))
-        return false;
-    QString parent = dir;
-    if (!RemoveFileSpec(parent))
-        return false;
-    QString srcParent = srcDir;
-    if (srcParent.isEmpty() || !RemoveFileSpec(srcParent))
-        srcParent.clear();
-    return MakeDirs(parent, srcParent);
+    CarryFolderMode(srcDir, dir);
+    return true;
 }
 
 // A new folder takes its source folder's permissions, so a private folder stays private, but
-// the owner keeps write access: a read-only folder could not be filled.
+// the owner keeps full access while it is filled: a read-only folder could not be. Without a
+// source folder it stays as made (0777 less the umask). Callers that copy whole folders give
+// the folder its exact state once it is filled (CopyFolderState).
 void CFTPFileOp::CarryFolderMode(const QString &srcDir, const QString &dir)
 {
     Platform::FindRecord record;
-    if (!m_src.m_hConnect && !m_dst.m_hConnect && Platform::GetFileInfo(srcDir, record)
-        && (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        Platform::SetFileMode(dir, record.nMode | 0700);
+    if (!srcDir.isEmpty() && !m_src.m_hConnect && !m_dst.m_hConnect
+        && Platform::GetFileInfo(srcDir, record, m_src.Anchor())
+        && (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (record.nMode & 07777) != 0700)
+        Platform::SetFileMode(dir, record.nMode | 0700, m_dst.Anchor());
 }
 
 int CFTPFileOp::CompareContents(const QString &srcPath, const QString &dstPath)

@@ -18,8 +18,8 @@ bool CFileSide::Open(const QString &name, quint32 flags, quint32 /*transferType:
     if (FailIfRemote())
         return false;
     if (flags & OPEN_WRITE)
-        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW);
-    return m_file.OpenRead(name);
+        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW, &m_anchor);
+    return m_file.OpenRead(name, &m_anchor);
 }
 
 qint64 CFileSide::Read(void *buffer, qint64 count)
@@ -99,37 +99,50 @@ bool CFileSide::CopyOwnerFrom(const CFileSide &source)
 
 bool CFileSide::SetAttributes(const QString &name, quint32 attributes)
 {
-    return !FailIfRemote() && Platform::SetFileAttributes(name, attributes);
+    return !FailIfRemote() && Platform::SetFileAttributes(name, attributes, &m_anchor);
 }
 
 quint32 CFileSide::GetAttributes(const QString &name)
 {
     if (FailIfRemote())
         return INVALID_FILE_ATTRIBUTES;
-    return Platform::GetFileAttributes(name);
+    return Platform::GetFileAttributes(name, &m_anchor);
 }
 
-bool CFileSide::CreateDir(const QString &name)
+bool CFileSide::CreateDir(const QString &name, quint32 mode)
 {
-    return !FailIfRemote() && Platform::CreateDirectory(name);
+    return !FailIfRemote() && Platform::CreateDirectory(name, &m_anchor, mode);
 }
 
 bool CFileSide::DeleteFile(const QString &name)
 {
-    return !FailIfRemote() && Platform::DeleteFile(name);
+    return !FailIfRemote() && Platform::DeleteFile(name, &m_anchor);
 }
 
 bool CFileSide::DeleteListedFile(const QString &name, quint32 listedAttributes)
 {
-    return !FailIfRemote() && Platform::DeleteListedFile(name, listedAttributes & ~ATTR_MARK);
+    return !FailIfRemote() && Platform::DeleteListedFile(name, listedAttributes & ~ATTR_MARK, &m_anchor);
 }
 
 bool CFileSide::RemoveDir(const QString &name)
 {
-    return !FailIfRemote() && Platform::RemoveDirectory(name);
+    return !FailIfRemote() && Platform::RemoveDirectory(name, &m_anchor);
 }
 
 bool CFileSide::Rename(const QString &oldName, const QString &newName)
 {
-    return !FailIfRemote() && Platform::MoveFile(oldName, newName);
+    return !FailIfRemote() && Platform::MoveFile(oldName, newName, &m_anchor, &m_anchor);
+}
+
+bool CFileSide::SetRoot(const QString &root)
+{
+    if (FailIfRemote())
+        return false;
+    return m_anchor.SetRoot(root);
+}
+
+void CFileSide::SwapWith(CFileSide &other)
+{
+    std::swap(m_hConnect, other.m_hConnect);
+    std::swap(m_anchor, other.m_anchor);
 }

@@ -45,7 +45,8 @@ public:
     bool SetAttributes(const QString &name, quint32 attributes);
     // INVALID_FILE_ATTRIBUTES when they cannot be read.
     quint32 GetAttributes(const QString &name);
-    bool CreateDir(const QString &name);
+    // mode before the umask: a job makes its folders private until they are filled.
+    bool CreateDir(const QString &name, quint32 mode = 0777);
     bool DeleteFile(const QString &name);
     // A file whose attributes were just listed (INVALID_FILE_ATTRIBUTES: unknown).
     bool DeleteListedFile(const QString &name, quint32 listedAttributes);
@@ -53,10 +54,19 @@ public:
     // Never replaces an existing target.
     bool Rename(const QString &oldName, const QString &newName);
 
+    // From here on, the entries below root are reached through open folders and no link below
+    // root is followed (a job's walk). Without a root, paths are taken as written.
+    bool SetRoot(const QString &root);
+    void ClearRoot() { m_anchor.Clear(); }
+    Platform::PathAnchor *Anchor() { return m_hConnect ? nullptr : &m_anchor; }
+    // Exchanges connection and root with other (both without an open file).
+    void SwapWith(CFileSide &other);
+
     quintptr m_hConnect = 0; // remote connection; 0 for the local file system
 
 private:
     bool FailIfRemote() const;
 
     Platform::FileHandle m_file;
+    Platform::PathAnchor m_anchor;
 };

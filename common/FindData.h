@@ -58,7 +58,7 @@ public:
     bool IsWalkableDir() const { return IsDirectory() && !IsLink(); }
 
     quint32 m_dwAttributes = 0;
-    quint32 m_nMode = 0; // st_mode & 07777
+    quint32 m_nMode = 0; // st_mode & (S_IFMT | 07777); 0 when not known (never listed locally)
     quint64 m_nFileSize = 0;
     quint64 m_nAuxSize = 0;
     quint64 m_ftCreation = 0;

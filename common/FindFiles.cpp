@@ -240,7 +240,7 @@ Platform::FindHandle CFindFiles::DoFindFirst(const QString &pattern, quintptr co
                                              Platform::FindRecord &record)
 {
     Q_UNUSED(connection);
-    const Platform::FindHandle handle = Platform::FindFirstFile(pattern, record);
+    const Platform::FindHandle handle = Platform::FindFirstFile(pattern, record, m_pAnchor);
     m_bLocalFind = IsValidHandle(handle);
     return handle;
 }

@@ -73,6 +73,9 @@ public:
     auto end() const { return m_aData.end(); }
 
     CFindData *m_pSortHead = nullptr;
+    // Not owned. When set, local folders below its root are listed through open folder handles
+    // and never through a link (a job's walk); see Platform::PathAnchor.
+    Platform::PathAnchor *m_pAnchor = nullptr;
     // Non-empty: the next FindFirst lists this sub-folder of its path, keeps the entries
     // already gathered and stamps this prefix on the new ones.
     QString m_strSubPath;

@@ -42,15 +42,17 @@ FileHandle::~FileHandle()
         ::close(m_fd);
 }
 
-bool FileHandle::OpenRead(const QString &path)
+bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
 {
     if (m_fd >= 0)
         Close();
-    const QByteArray p = EncodeName(path);
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
     // O_NONBLOCK so that a fifo cannot hang the open; it is refused right after.
-    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : Fail(errno, p);
+        return errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : FailAt(errno, at);
     struct stat &st = m_st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
@@ -61,37 +63,35 @@ bool FileHandle::OpenRead(const QString &path)
     if (st.st_size >= LARGE_FILE)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
-    m_path = p;
+    m_at = std::move(at);
     return true;
 }
 
-bool FileHandle::OpenWrite(const QString &path, bool createNew)
+bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anchor)
 {
     if (m_fd >= 0)
         Close();
-    const QByteArray p = EncodeName(path);
-    int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno == EEXIST && createNew)
-        return FailWith(ERROR_FILE_EXISTS);
-    if (fd < 0 && errno != EEXIST)
-        return Fail(errno, p);
-    m_tempPath.clear();
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
     m_st = {};
-    if (fd < 0) {
-        // Replacing: a read-only target or a folder is refused before anything is written.
-        struct stat &st = m_st;
-        if (::lstat(p.constData(), &st) != 0)
-            return Fail(errno, p);
-        if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))
-            return FailWith(ERROR_ACCESS_DENIED);
-        fd = CreateTempBeside(p, m_tempPath);
-        if (fd < 0)
-            return Fail(errno, p);
-        if (S_ISREG(st.st_mode))
-            ::fchmod(fd, st.st_mode & 07777);
-    }
+    struct stat &st = m_st;
+    const bool exists = ::fstatat(at.Fd(), at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return FailAt(errno, at);
+    if (exists && createNew)
+        return FailWith(ERROR_FILE_EXISTS);
+    // Replacing: a read-only target or a folder is refused before anything is written.
+    if (exists && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))))
+        return FailWith(ERROR_ACCESS_DENIED);
+    const int fd = CreateTempBeside(at.Fd(), at.name, m_tempName);
+    if (fd < 0)
+        return FailAt(errno, at);
+    if (exists && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
     m_fd = fd;
-    m_path = p;
+    m_at = std::move(at);
+    m_replacing = exists;
     m_writing = true;
     return true;
 }
@@ -191,9 +191,27 @@ bool FileHandle::CopyOwnerFrom(const FileHandle &source)
 
 bool FileHandle::ReplacesFileOf(const FileHandle &source) const
 {
-    return m_writing && !m_tempPath.isEmpty() && source.m_fd >= 0 && !source.m_writing
+    return m_writing && m_replacing && source.m_fd >= 0 && !source.m_writing
         && m_st.st_dev == source.m_st.st_dev && m_st.st_ino == source.m_st.st_ino;
 }
+
+namespace {
+// A new file takes its place only where nothing appeared meanwhile.
+int Commit(int dirFd, const QByteArray &temp, const QByteArray &name, bool replacing)
+{
+    if (replacing)
+        return ::renameat(dirFd, temp.constData(), dirFd, name.constData()) == 0 ? 0 : errno;
+    if (::renameat2(dirFd, temp.constData(), dirFd, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::linkat(dirFd, temp.constData(), dirFd, name.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(dirFd, temp.constData(), 0);
+    return 0;
+}
+} // namespace
 
 bool FileHandle::Close()
 {
@@ -202,21 +220,25 @@ bool FileHandle::Close()
     if (!m_writing) {
         ::close(m_fd);
         m_fd = -1;
+        m_at = {};
         return true;
     }
     const int closed = ::close(m_fd);
-    const int closeErr = errno;
+    int err = closed != 0 ? errno : 0;
     m_fd = -1;
     m_writing = false;
-    const QByteArray written = m_tempPath.isEmpty() ? m_path : m_tempPath;
-    if (closed == 0 && (m_tempPath.isEmpty() || ::rename(m_tempPath.constData(), m_path.constData()) == 0)) {
-        m_tempPath.clear();
-        return true;
-    }
-    const int err = closed != 0 ? closeErr : errno;
-    ::unlink(written.constData());
-    m_tempPath.clear();
-    return Fail(err, m_path);
+    const int dirFd = m_at.Fd();
+    if (err == 0)
+        err = Commit(dirFd, m_tempName, m_at.name, m_replacing);
+    if (err != 0)
+        ::unlinkat(dirFd, m_tempName.constData(), 0);
+    const AtPath at = std::move(m_at);
+    m_at = {};
+    m_tempName.clear();
+    // A new file whose name was taken meanwhile: the caller's question about replacing it.
+    if (err == EEXIST)
+        return FailWith(ERROR_ALREADY_EXISTS);
+    return err == 0 || FailAt(err, at);
 }
 
 void FileHandle::Discard()
@@ -225,10 +247,11 @@ void FileHandle::Discard()
     if (m_fd >= 0)
         ::close(m_fd);
     if (m_writing)
-        ::unlink((m_tempPath.isEmpty() ? m_path : m_tempPath).constData());
+        ::unlinkat(m_at.Fd(), m_tempName.constData(), 0);
     m_fd = -1;
     m_writing = false;
-    m_tempPath.clear();
+    m_at = {};
+    m_tempName.clear();
 }
 
 } // namespace Platform

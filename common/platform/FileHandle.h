@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/platform/PathAnchor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sys/stat.h>
@@ -9,10 +11,11 @@
 namespace Platform {
 
 // One open file. Reading never opens a fifo, socket or device (ERROR_NOT_SUPPORTED) and never
-// follows a link. Writing is fail-safe: a new file is created in place and removed again by
-// Discard; an existing target is written under a temporary name in its folder and renamed over
-// it only by Close, so a failed or cancelled write leaves the old content untouched. A read-only
-// existing target is refused with ERROR_ACCESS_DENIED before anything is written.
+// follows a link. Writing is fail-safe: the file is written under a temporary name in its
+// folder and renamed into place only by Close, so a failed, cancelled or killed write never
+// leaves a partial file under the target's name, and an existing target keeps its old content
+// until then. A read-only existing target is refused with ERROR_ACCESS_DENIED before anything
+// is written.
 class FileHandle
 {
 public:
@@ -21,9 +24,9 @@ public:
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
 
-    bool OpenRead(const QString &path);
+    bool OpenRead(const QString &path, PathAnchor *anchor = nullptr);
     // createNew: fail with ERROR_FILE_EXISTS when the target exists (nothing is replaced).
-    bool OpenWrite(const QString &path, bool createNew);
+    bool OpenWrite(const QString &path, bool createNew, PathAnchor *anchor = nullptr);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWriting() const { return m_writing; }
     int Descriptor() const { return m_fd; }
@@ -43,9 +46,9 @@ public:
     // (a hard link, a path through a link).
     bool ReplacesFileOf(const FileHandle &source) const;
 
-    // Closes; a write is committed (renamed over an existing target). False when committing
-    // failed, in which case the written data is removed and the old target stays. The last
-    // error is left as it was before on success.
+    // Closes; a write is committed (renamed into place; a new file never replaces an entry that
+    // appeared meanwhile). False when committing failed, in which case the written data is
+    // removed and the old target stays. The last error is left as it was before on success.
     bool Close();
     // Closes and removes whatever this write created; the old target stays. Reads just close.
     void Discard();
@@ -54,8 +57,9 @@ private:
     int m_fd = -1;
     bool m_writing = false;
     bool m_noCopyRange = false; // copy_file_range refused once: use read and write
-    QByteArray m_path;     // the name the caller asked for (encoded)
-    QByteArray m_tempPath; // the name being written when replacing an existing target
+    bool m_replacing = false;  // a write over an existing target
+    AtPath m_at;           // the name the caller asked for, in its folder
+    QByteArray m_tempName; // a write: the name being written, in the same folder
     struct stat m_st = {};  // a read: the open file; a replacing write: the replaced file
 };
 

@@ -48,18 +48,45 @@ bool StatNearestExisting(QByteArray path, struct stat &st)
 }
 } // namespace
 
-quint32 GetFileAttributes(const QString &path)
+quint32 GetFileAttributes(const QString &path, PathAnchor *anchor)
 {
     FindRecord record;
-    return GetFileInfo(path, record) ? record.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+    return GetFileInfo(path, record, anchor) ? record.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
-bool SetFileAttributes(const QString &path, quint32 attributes)
+namespace {
+// fchmodat without following a link at the final component, so a file swapped for a link
+// since it was looked at cannot lend its permissions to what the link points at.
+int ChangeMode(const AtPath &at, mode_t mode)
 {
-    const QByteArray p = EncodeName(path);
+    if (::fchmodat(at.Fd(), at.name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    // Without /proc the C library cannot do the above; the entry was just seen not to be a link.
+    if (errno == ENOTSUP || errno == ENOSYS)
+        return ::fchmodat(at.Fd(), at.name.constData(), mode, 0) == 0 ? 0 : errno;
+    return errno;
+}
+
+bool LstatAt(const AtPath &at, struct stat &st)
+{
+    return ::fstatat(at.Fd(), at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SetTimesAt(int dirFd, const char *name, quint64 ftLastAccess, quint64 ftLastWrite)
+{
+    const timespec times[2] = {TimespecFromFileTime(ftLastAccess), TimespecFromFileTime(ftLastWrite)};
+    return ::utimensat(dirFd, name, times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+} // namespace
+
+bool SetFileAttributes(const QString &path, quint32 attributes, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
     struct stat st;
-    if (::lstat(p.constData(), &st) != 0)
-        return Fail(errno, p);
+    if (!LstatAt(at, st))
+        return FailAt(errno, at);
     if (S_ISLNK(st.st_mode))
         return true; // a link has no mode of its own
     mode_t mode = st.st_mode & 07777;
@@ -67,118 +94,175 @@ bool SetFileAttributes(const QString &path, quint32 attributes)
         mode &= ~mode_t(0222);
     else if (!(mode & S_IWUSR))
         mode |= S_IWUSR;
-    if (mode != (st.st_mode & 07777) && ::chmod(p.constData(), mode) != 0)
-        return Fail(errno, p);
+    if (mode == (st.st_mode & 07777))
+        return true;
+    const int err = ChangeMode(at, mode);
+    return err == 0 || FailAt(err, at);
+}
+
+bool SetFileMode(const QString &path, quint32 mode, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
+    struct stat st;
+    if (!LstatAt(at, st))
+        return FailAt(errno, at);
+    if (S_ISLNK(st.st_mode))
+        return true;
+    const int err = ChangeMode(at, mode & 07777);
+    return err == 0 || FailAt(err, at);
+}
+
+bool SetFileTimes(const QString &path, quint64 ftLastAccess, quint64 ftLastWrite, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
+    return SetTimesAt(at.Fd(), at.name.constData(), ftLastAccess, ftLastWrite) || FailAt(errno, at);
+}
+
+bool CreateDirectory(const QString &path, PathAnchor *anchor, quint32 mode)
+{
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
+    return ::mkdirat(at.Fd(), at.name.constData(), mode & 07777) == 0 || FailAt(errno, at);
+}
+
+bool RemoveDirectory(const QString &path, PathAnchor *anchor)
+{
+    const QByteArray p = EncodeName(path);
+    AtPath at;
+    if (!ResolveAt(anchor, p, at))
+        return false;
+    if (::unlinkat(at.Fd(), at.name.constData(), AT_REMOVEDIR) != 0)
+        return errno == EEXIST || errno == ENOTEMPTY ? FailWith(ERROR_DIR_NOT_EMPTY) : FailAt(errno, at);
+    if (anchor)
+        anchor->Forget(p);
     return true;
 }
 
-bool SetFileMode(const QString &path, quint32 mode)
+bool DeleteFile(const QString &path, PathAnchor *anchor)
 {
-    const QByteArray p = EncodeName(path);
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
     struct stat st;
-    if (::lstat(p.constData(), &st) != 0)
-        return Fail(errno, p);
-    if (S_ISLNK(st.st_mode))
-        return true;
-    return ::chmod(p.constData(), mode & 07777) == 0 || Fail(errno, p);
-}
-
-bool SetFileTimes(const QString &path, quint64 ftLastAccess, quint64 ftLastWrite)
-{
-    const QByteArray p = EncodeName(path);
-    const timespec times[2] = {TimespecFromFileTime(ftLastAccess), TimespecFromFileTime(ftLastWrite)};
-    return ::utimensat(AT_FDCWD, p.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 || Fail(errno, p);
-}
-
-bool CreateDirectory(const QString &path)
-{
-    const QByteArray p = EncodeName(path);
-    return ::mkdir(p.constData(), 0777) == 0 || Fail(errno, p);
-}
-
-bool RemoveDirectory(const QString &path)
-{
-    const QByteArray p = EncodeName(path);
-    if (::rmdir(p.constData()) == 0)
-        return true;
-    return errno == EEXIST ? FailWith(ERROR_DIR_NOT_EMPTY) : Fail(errno, p);
-}
-
-bool DeleteFile(const QString &path)
-{
-    const QByteArray p = EncodeName(path);
-    struct stat st;
-    if (::lstat(p.constData(), &st) != 0)
-        return Fail(errno, p);
+    if (!LstatAt(at, st))
+        return FailAt(errno, at);
     // A read-only file waits for the user's consent, as the read-only bit means elsewhere.
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)))
         return FailWith(ERROR_ACCESS_DENIED);
-    return ::unlink(p.constData()) == 0 || Fail(errno, p);
+    return ::unlinkat(at.Fd(), at.name.constData(), 0) == 0 || FailAt(errno, at);
 }
 
-bool DeleteListedFile(const QString &path, quint32 listedAttributes)
+bool DeleteListedFile(const QString &path, quint32 listedAttributes, PathAnchor *anchor)
 {
     if (listedAttributes == INVALID_FILE_ATTRIBUTES)
-        return DeleteFile(path);
+        return DeleteFile(path, anchor);
     const bool link = listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (!link && (listedAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return FailWith(ERROR_ACCESS_DENIED);
-    const QByteArray p = EncodeName(path);
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
     // unlink refuses a folder (EISDIR), so an entry that became one since is not lost.
-    if (::unlink(p.constData()) == 0)
+    if (::unlinkat(at.Fd(), at.name.constData(), 0) == 0)
         return true;
-    return errno == EISDIR ? FailWith(ERROR_ACCESS_DENIED) : Fail(errno, p);
+    return errno == EISDIR ? FailWith(ERROR_ACCESS_DENIED) : FailAt(errno, at);
 }
 
-bool MoveFile(const QString &oldPath, const QString &newPath)
+bool MoveFile(const QString &oldPath, const QString &newPath, PathAnchor *oldAnchor, PathAnchor *newAnchor)
 {
     const QByteArray from = EncodeName(oldPath);
-    const QByteArray to = EncodeName(newPath);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // The file system does not know RENAME_NOREPLACE: check, then rename.
-        struct stat st;
-        if (::lstat(to.constData(), &st) == 0)
-            return FailWith(ERROR_ALREADY_EXISTS);
-        if (::rename(from.constData(), to.constData()) == 0)
-            return true;
+    AtPath src, dst;
+    if (!ResolveAt(oldAnchor, from, src) || !ResolveAt(newAnchor, EncodeName(newPath), dst))
+        return false;
+    const int srcFd = src.Fd();
+    const int dstFd = dst.Fd();
+    int err = 0;
+    if (::renameat2(srcFd, src.name.constData(), dstFd, dst.name.constData(), RENAME_NOREPLACE) != 0) {
         err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // The file system does not know RENAME_NOREPLACE: check, then rename.
+            struct stat st;
+            if (LstatAt(dst, st))
+                return FailWith(ERROR_ALREADY_EXISTS);
+            err = ::renameat(srcFd, src.name.constData(), dstFd, dst.name.constData()) == 0 ? 0 : errno;
+        }
+    }
+    if (err == 0) {
+        if (oldAnchor)
+            oldAnchor->Forget(from);
+        return true;
     }
     if (err == ENOENT) {
         struct stat st;
-        if (::lstat(from.constData(), &st) != 0)
-            return Fail(ENOENT, from);
+        if (!LstatAt(src, st))
+            return FailAt(ENOENT, src);
         return FailWith(ERROR_PATH_NOT_FOUND); // the target's folder is missing
     }
-    return Fail(err, to);
+    return FailAt(err, dst);
 }
 
-bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAccess, quint64 ftLastWrite)
+bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAccess, quint64 ftLastWrite,
+                 PathAnchor *sourceAnchor, PathAnchor *targetAnchor)
 {
-    const QByteArray from = EncodeName(source);
-    const QByteArray to = EncodeName(target);
+    AtPath from, to;
+    if (!ResolveAt(sourceAnchor, EncodeName(source), from) || !ResolveAt(targetAnchor, EncodeName(target), to))
+        return false;
     QByteArray text(PATH_MAX, Qt::Uninitialized);
-    const ssize_t length = ::readlink(from.constData(), text.data(), size_t(text.size()));
+    const ssize_t length = ::readlinkat(from.Fd(), from.name.constData(), text.data(), size_t(text.size()));
     if (length < 0)
-        return Fail(errno, from);
+        return FailAt(errno, from);
     text.truncate(length);
 
     struct stat st;
-    const bool exists = ::lstat(to.constData(), &st) == 0;
+    const bool exists = LstatAt(to, st);
     if (exists && (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))))
         return FailWith(ERROR_ACCESS_DENIED);
     // An existing entry is replaced only by a complete link.
-    const QByteArray made = exists ? MakeTempLink(text, to) : to;
-    if (made.isEmpty() || (!exists && ::symlink(text.constData(), to.constData()) != 0))
-        return Fail(errno, to);
-    const timespec times[2] = {TimespecFromFileTime(ftLastAccess), TimespecFromFileTime(ftLastWrite)};
-    ::utimensat(AT_FDCWD, made.constData(), times, AT_SYMLINK_NOFOLLOW);
-    if (exists && ::rename(made.constData(), to.constData()) != 0) {
+    const QByteArray made = exists ? MakeTempLink(text, to.Fd(), to.name) : to.name;
+    if (made.isEmpty() || (!exists && ::symlinkat(text.constData(), to.Fd(), to.name.constData()) != 0))
+        return FailAt(errno, to);
+    SetTimesAt(to.Fd(), made.constData(), ftLastAccess, ftLastWrite);
+    struct stat linkSt;
+    if (IsRunningAsRoot() && LstatAt(from, linkSt))
+        ::fchownat(to.Fd(), made.constData(), linkSt.st_uid, linkSt.st_gid, AT_SYMLINK_NOFOLLOW);
+    if (exists && ::renameat(to.Fd(), made.constData(), to.Fd(), to.name.constData()) != 0) {
         const int err = errno;
-        ::unlink(made.constData());
-        return Fail(err, to);
+        ::unlinkat(to.Fd(), made.constData(), 0);
+        return FailAt(err, to);
+    }
+    return true;
+}
+
+bool CopyFolderState(const QString &source, const QString &target, PathAnchor *sourceAnchor,
+                     PathAnchor *targetAnchor)
+{
+    AtPath from, to;
+    if (!ResolveAt(sourceAnchor, EncodeName(source), from) || !ResolveAt(targetAnchor, EncodeName(target), to))
+        return false;
+    struct stat s, t;
+    if (!LstatAt(from, s))
+        return FailAt(errno, from);
+    if (!LstatAt(to, t))
+        return FailAt(errno, to);
+    if (!S_ISDIR(s.st_mode) || !S_ISDIR(t.st_mode))
+        return FailWith(ERROR_ACCESS_DENIED);
+    // The owner first: changing it drops set-id bits, which the mode then restores.
+    if (IsRunningAsRoot() && (s.st_uid != t.st_uid || s.st_gid != t.st_gid)
+        && ::fchownat(to.Fd(), to.name.constData(), s.st_uid, s.st_gid, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailAt(errno, to);
+    if ((s.st_mode & 07777) != (t.st_mode & 07777)) {
+        if (const int err = ChangeMode(to, s.st_mode & 07777))
+            return FailAt(err, to);
+    }
+    if (s.st_mtim.tv_sec != t.st_mtim.tv_sec || s.st_mtim.tv_nsec != t.st_mtim.tv_nsec) {
+        const timespec times[2] = {s.st_atim, s.st_mtim};
+        if (::utimensat(to.Fd(), to.name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            return FailAt(errno, to);
     }
     return true;
 }
@@ -219,11 +303,12 @@ bool IsSameFileSystem(const QString &a, const QString &b)
     return StatNearestExisting(EncodeName(a), sa) && StatNearestExisting(EncodeName(b), sb) && sa.st_dev == sb.st_dev;
 }
 
-bool IsSameFile(const QString &a, const QString &b)
+bool IsSameFile(const QString &a, const QString &b, PathAnchor *anchorA, PathAnchor *anchorB)
 {
+    AtPath atA, atB;
     struct stat sa, sb;
-    return ::lstat(EncodeName(a).constData(), &sa) == 0 && ::lstat(EncodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ResolveAt(anchorA, EncodeName(a), atA) && ResolveAt(anchorB, EncodeName(b), atB) && LstatAt(atA, sa)
+        && LstatAt(atB, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool IsRunningAsRoot()

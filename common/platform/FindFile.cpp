@@ -85,15 +85,18 @@ bool ReadMatching(Enumeration &e, FindRecord &record)
     }
 }
 
-FindHandle FindSingle(const QByteArray &path, FindRecord &record)
+FindHandle FindSingle(const QByteArray &path, FindRecord &record, PathAnchor *anchor)
 {
     QByteArray trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith('/'))
         trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf('/');
     const QByteArray name = slash < 0 ? trimmed : trimmed.mid(slash + 1);
-    if (const int err = StatInto(AT_FDCWD, trimmed.constData(), record)) {
-        SetLastErrno(err, trimmed);
+    AtPath at;
+    if (!ResolveAt(anchor, trimmed, at))
+        return INVALID_FIND_HANDLE;
+    if (const int err = StatInto(at.Fd(), at.name.constData(), record)) {
+        FailAt(err, at);
         return INVALID_FIND_HANDLE;
     }
     const qsizetype units = DecodeNameInto(name.constData(), name.size(), record.cFileName, MAX_NAME_UNITS);
@@ -101,9 +104,26 @@ FindHandle FindSingle(const QByteArray &path, FindRecord &record)
     record.cFileName[record.nNameLength] = 0;
     return reinterpret_cast<FindHandle>(new Enumeration);
 }
+
+DIR *OpenFolderAt(const QByteArray &folder, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveFolderAt(anchor, folder, at))
+        return nullptr;
+    const int fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        // The folder itself is what is missing here, whatever its parent.
+        SetLastError(err == ENOENT ? ERROR_PATH_NOT_FOUND : MapErrno(err));
+    }
+    return dir;
+}
 } // namespace
 
-FindHandle FindFirstFile(const QString &spec, FindRecord &record)
+FindHandle FindFirstFile(const QString &spec, FindRecord &record, PathAnchor *anchor)
 {
     const QByteArray encoded = EncodeName(spec);
     if (encoded.isEmpty()) {
@@ -113,15 +133,12 @@ FindHandle FindFirstFile(const QString &spec, FindRecord &record)
     const qsizetype slash = encoded.lastIndexOf('/');
     const QByteArray last = encoded.mid(slash + 1);
     if (!HasWildcard(last))
-        return FindSingle(encoded, record);
+        return FindSingle(encoded, record, anchor);
 
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : encoded.left(slash);
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir) {
-        // The folder itself is what is missing here, whatever its parent.
-        SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : MapErrno(errno));
+    DIR *dir = OpenFolderAt(folder, anchor);
+    if (!dir)
         return INVALID_FIND_HANDLE;
-    }
     auto *e = new Enumeration{dir, (last == "*" || last == "*.*") ? QByteArray() : last};
     if (!ReadMatching(*e, record)) {
         if (GetLastError() == ERROR_NO_MORE_FILES)
@@ -157,9 +174,9 @@ void FindClose(FindHandle handle)
     delete e;
 }
 
-bool GetFileInfo(const QString &path, FindRecord &record)
+bool GetFileInfo(const QString &path, FindRecord &record, PathAnchor *anchor)
 {
-    const FindHandle handle = FindSingle(EncodeName(path), record);
+    const FindHandle handle = FindSingle(EncodeName(path), record, anchor);
     if (handle == INVALID_FIND_HANDLE)
         return false;
     FindClose(handle);

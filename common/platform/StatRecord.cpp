@@ -47,7 +47,7 @@ int StatInto(int dirFd, const char *name, FindRecord &record)
         linkToFolder = ::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
     record.dwFileAttributes = AttributesFor(stx.stx_mode, name, linkToFolder);
-    record.nMode = stx.stx_mode & 07777;
+    record.nMode = stx.stx_mode & (S_IFMT | 07777);
     record.nFileSize = S_ISDIR(stx.stx_mode) || !(S_ISREG(stx.stx_mode) || S_ISLNK(stx.stx_mode)) ? 0 : stx.stx_size;
     record.ftLastWriteTime = FileTimeOf(stx.stx_mtime);
     record.ftLastAccessTime = FileTimeOf(stx.stx_atime);

@@ -3,43 +3,77 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace Platform {
 
 namespace {
+constexpr QStringView TEMP_PREFIX = u".~tmp";
+
 // A short name, so a temporary beside a 255-byte name still fits.
 QByteArray Candidate(const QByteArray &target)
 {
+    static const QByteArray pid = QByteArray::number(::getpid());
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
-    return folder + ".~tmp" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return folder + ".~tmp" + pid + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+bool IsBase36(QStringView text)
+{
+    for (QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return !text.isEmpty() && text.size() <= 13;
 }
 } // namespace
 
-int CreateTempBeside(const QByteArray &target, QByteArray &tempPath)
+int CreateTempBeside(int dirFd, const QByteArray &target, QByteArray &tempName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = Candidate(target);
-        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        tempName = Candidate(target);
+        const int fd = ::openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-QByteArray MakeTempLink(const QByteArray &text, const QByteArray &target)
+QByteArray MakeTempLink(const QByteArray &text, int dirFd, const QByteArray &target)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = Candidate(target);
-        if (::symlink(text.constData(), candidate.constData()) == 0)
+        if (::symlinkat(text.constData(), dirFd, candidate.constData()) == 0)
             return candidate;
         if (errno != EEXIST)
             return {};
     }
     return {};
+}
+
+bool IsStaleTempName(QStringView name)
+{
+    if (!name.startsWith(TEMP_PREFIX))
+        return false;
+    const QStringView rest = name.sliced(TEMP_PREFIX.size());
+    const qsizetype dot = rest.indexOf(u'.');
+    if (dot <= 0 || !IsBase36(rest.sliced(dot + 1)))
+        return false;
+    const QStringView digits = rest.first(dot);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        return false;
+    qint64 pid = 0;
+    for (QChar c : digits)
+        pid = pid * 10 + (c.unicode() - u'0');
+    if (pid <= 0)
+        return false;
+    // Still alive (or of another user): not ours to take away.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace Platform

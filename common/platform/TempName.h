@@ -2,14 +2,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 
 namespace Platform {
 
-// Creates a new file beside target under a fresh hidden temporary name (mode 0600, O_CLOEXEC)
-// and returns its descriptor, with the name in tempPath; -1 with errno on failure.
-int CreateTempBeside(const QByteArray &target, QByteArray &tempPath);
-// Creates a symbolic link holding text beside target under a fresh temporary name; returns that
-// name, or empty with errno on failure.
-QByteArray MakeTempLink(const QByteArray &text, const QByteArray &target);
+// Temporary names are ".~tmp<pid>.<random>" beside the target (in target's folder, relative to
+// dirFd), so a name left by a writer that died can be told from one still being written.
+
+// Creates a new file under a fresh temporary name (mode 0600, O_CLOEXEC) and returns its
+// descriptor, with the name (folder part of target included) in tempName; -1 with errno.
+int CreateTempBeside(int dirFd, const QByteArray &target, QByteArray &tempName);
+// Creates a symbolic link holding text under a fresh temporary name; returns that name, or
+// empty with errno on failure.
+QByteArray MakeTempLink(const QByteArray &text, int dirFd, const QByteArray &target);
+// A temporary name whose writing process no longer exists on this machine.
+bool IsStaleTempName(QStringView name);
 
 } // namespace Platform

@@ -118,6 +118,7 @@ private:
         bool bHeaderWritten = false;
     };
 
+    void AnchorRoots();
     bool ListTargetRootFolders();
     void FindOverlappingRoots();
     void ProcessFolder(const QString &rel);
@@ -128,11 +129,14 @@ private:
     void PairEntries();
     void ClaimDroppedTwins();
     bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
-    bool IsSkippedSubFolder(const QString &subRel, QStringView name) const;
+    bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
     void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
     bool ContainsSourceRoot(const QString &targetRel) const;
     void ListOneSideEntries(FolderReport &report);
+    void RemoveStaleTemporaries(const QString &dstDir);
+    void FolderError(const QString &folder, quint32 error);
+    bool PrepareTargetFolder(const QString &dstSub);
     void WalkSubFolders(const QString &rel, const QStringList &subDirs);
     void RemoveTargetFolder(const QString &subRel);
     int RunFileOp(int operation, const QString &srcDir, const QString &dstDir,

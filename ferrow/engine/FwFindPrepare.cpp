@@ -70,6 +70,7 @@ bool CFwFind::Prepare()
     // program happens to run.
     if (m_strSrcRoot == ENV_EXPAND_FAILED || (m_bHasTarget && m_strDstRoot == ENV_EXPAND_FAILED))
         return false;
+    AnchorRoots();
 
     m_nMaskFlags = 0;
     if (options & OPT_INCLUDE)
@@ -140,6 +141,19 @@ bool CFwFind::ListTargetRootFolders()
     m_nMaskFlags |= MF_INCL_PATHS | MF_SKIP_ROOT_FILES;
     m_dstList.Reset();
     return true;
+}
+
+// Everything below the roots is reached through open folders from here on, so a link inside
+// a tree (or a folder swapped for one while the run goes on) never leads the run elsewhere. A
+// root that cannot be opened is left to the listing, which reports it.
+void CFwFind::AnchorRoots()
+{
+    if (!(m_pInfo->m_nOptions & OPT_FTP_SRC))
+        m_src.SetRoot(m_strSrcRoot);
+    if (m_bHasTarget && !(m_pInfo->m_nOptions & OPT_FTP_DST))
+        m_dst.SetRoot(m_strDstRoot);
+    m_pAnchor = m_src.Anchor();
+    m_dstList.m_pAnchor = m_dst.Anchor();
 }
 
 // A run must never feed on its own output (a target inside the source tree) nor write into or

@@ -4,6 +4,7 @@
 #include "common/PathText.h"
 #include "common/PromptHandler.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/TempName.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/engine/RunWindow.h"
@@ -132,6 +133,11 @@ bool CFwFind::ListSource(const QString &srcDir)
         if (ListFolder(srcDir, m_src.m_hConnect, flags, &m_pLogDlg->m_nCancel))
             return true;
         const quint16 error = quint16(Platform::GetLastError());
+        // A folder swapped for a link while the run goes on: this folder fails, not the run.
+        if (error == ERROR_CANT_RESOLVE_FILENAME) {
+            FolderError(srcDir, error);
+            return false;
+        }
         if (PromptRetry(srcDir) != IDRETRY) {
             // The summary names the error that stopped the run.
             m_nLastError = error;
@@ -159,6 +165,10 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
             pair = false;
             break;
         }
+        if (error == ERROR_CANT_RESOLVE_FILENAME) {
+            FolderError(dstDir, error);
+            return false;
+        }
         if (PromptRetry(dstDir) != IDRETRY) {
             m_nLastError = error;
             m_bError = true;
@@ -166,7 +176,32 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
             return false;
         }
     }
+    if (pair && m_nRunMode != Listing && !m_bCounting)
+        RemoveStaleTemporaries(dstDir);
     return !IsCanceled();
+}
+
+// What a run killed in the middle of a copy left behind: its temporary files. A Listing
+// changes nothing, so it leaves them too.
+void CFwFind::RemoveStaleTemporaries(const QString &dstDir)
+{
+    for (CFindData &t : m_dstList) {
+        if (!t.IsDirectory() && Platform::IsStaleTempName(t.GetNameView())
+            && m_dst.DeleteListedFile(JoinPath(false, dstDir, t.GetName()), t.m_dwAttributes))
+            t.m_dwAttributes |= ATTR_MARK; // gone: nothing to pair with or to remove
+    }
+}
+
+// A folder the run cannot enter safely: one line with the error, and the run goes on.
+void CFwFind::FolderError(const QString &folder, quint32 error)
+{
+    m_nLastError = quint16(error);
+    m_bError = true;
+    if (m_bCounting)
+        return;
+    Log(folder + FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)}));
+    if (m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
+        m_pLogDlg->ShowLog(true);
 }
 
 bool CFwFind::IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const
@@ -176,7 +211,7 @@ bool CFwFind::IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) 
 
 // The target root inside the source tree is never walked as source, and a sub-folder whose
 // target twin is the source root itself is never written into.
-bool CFwFind::IsSkippedSubFolder(const QString &subRel, QStringView name) const
+bool CFwFind::IsSkippedSubFolder(const QString &subRel, QStringView name)
 {
     if (!m_strTargetInSource.isEmpty() && subRel == m_strTargetInSource)
         return true;
@@ -185,7 +220,7 @@ bool CFwFind::IsSkippedSubFolder(const QString &subRel, QStringView name) const
     // The same folder under another name (a bind mount, a path through a link): compared by
     // inode, but only when the names could match.
     return !m_strDstRootName.isEmpty() && name == m_strDstRootName
-        && Platform::IsSameFile(SubDir(m_strSrcRoot, subRel), m_strDstRoot);
+        && Platform::IsSameFile(SubDir(m_strSrcRoot, subRel), m_strDstRoot, m_src.Anchor());
 }
 
 // Returns false when the run was cancelled.
@@ -315,11 +350,18 @@ void CFwFind::WalkSubFolders(const QString &rel, const QStringList &subDirs)
         }
         if (IsCanceled())
             return;
+        const bool writes = m_nRunMode != Listing && m_bHasTarget && op != OP_COMPARE && op != OP_GATHER;
+        if (writes && !PrepareTargetFolder(dstSub))
+            continue;
+        // Private until it is filled; it gets its source's mode below.
         if (m_nRunMode != Listing && (op == OP_COPY || op == OP_SYNC))
-            m_dst.CreateDir(dstSub); // an existing folder is fine
+            m_dst.CreateDir(dstSub, 0700); // an existing folder is fine
         ProcessFolder(subRel);
         if (IsCanceled())
             return;
+        // After its content, so the times stay and a read-only folder could still be filled.
+        if (writes)
+            Platform::CopyFolderState(srcSub, dstSub, m_src.Anchor(), m_dst.Anchor());
         if (m_nRunMode != Listing && !(m_nMaskFlags & (MF_INCL_FILES | MF_EXCL_FILES))
             && (op == OP_MOVE || op == OP_DELETE))
             RunFileOp(OP_DELETE, srcSub, QString(), nullptr, nullptr); // stays when not empty
@@ -351,11 +393,11 @@ void CFwFind::RemoveTargetFolder(const QString &subRel)
         m_nMaskFlags = 0;
         m_bRemoving = true;
         std::swap(m_strSrcRoot, m_strDstRoot);
-        std::swap(m_src.m_hConnect, m_dst.m_hConnect);
+        m_src.SwapWith(m_dst);
         const auto restore = qScopeGuard([&] {
             m_bHasTarget = true;
             std::swap(m_strSrcRoot, m_strDstRoot);
-            std::swap(m_src.m_hConnect, m_dst.m_hConnect);
+            m_src.SwapWith(m_dst);
             m_pInfo = sheet;
             m_bListAll = listAll;
             m_nMaskFlags = maskFlags;
@@ -371,6 +413,26 @@ void CFwFind::RemoveTargetFolder(const QString &subRel)
     if (RunFileOp(OP_DELETE, dst, QString(), nullptr, nullptr)
         && m_dst.GetAttributes(dst) == INVALID_FILE_ATTRIBUTES)
         Log(u"  "_s + dst + u" ... Removed"_s);
+}
+
+// A target sub-folder that is a link or a file where the source has a folder is an error of
+// that folder and is never entered; a read-only one gets owner write while it is filled.
+bool CFwFind::PrepareTargetFolder(const QString &dstSub)
+{
+    const quint32 attributes = m_dst.GetAttributes(dstSub);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true; // made when a file needs it
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        FolderError(dstSub, ERROR_CANT_RESOLVE_FILENAME);
+        return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        FolderError(dstSub, ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        m_dst.SetAttributes(dstSub, attributes & ~FILE_ATTRIBUTE_READONLY);
+    return true;
 }
 
 int CFwFind::RunFileOp(int operation, const QString &srcDir, const QString &dstDir,

@@ -43,7 +43,7 @@ private Q_SLOTS:
     void fifoFailsWithoutHanging();
     void cancelLeavesTargetAsBefore_data();
     void cancelLeavesTargetAsBefore();
-    void missingFoldersMadeOneLevelAtATime();
+    void missingFoldersMadeInOneCall();
     void compareContents_data();
     void compareContents();
 };
@@ -245,7 +245,7 @@ void tst_CopyFile::cancelLeavesTargetAsBefore()
     }
 }
 
-void tst_CopyFile::missingFoldersMadeOneLevelAtATime()
+void tst_CopyFile::missingFoldersMadeInOneCall()
 {
     TestTree tree({u"src/x/y/z/f.txt=deep"_s, u"dst/"_s});
     tree.SetMode(u"src/x"_s, 0555);
@@ -254,18 +254,16 @@ void tst_CopyFile::missingFoldersMadeOneLevelAtATime()
     FileOpProbe op;
 
     QVERIFY(op.MakeDirs(tree.Path(u"dst/x/y/z"_s), tree.Path(u"src/x/y/z"_s)));
-    QCOMPARE(tree.List(u"dst"_s), QStringList{u"x"_s});
-    QVERIFY(tree.List(u"dst/x"_s).isEmpty());
-    // A read-only source folder must not make its copy unfillable.
+    QCOMPARE(tree.List(u"dst/x/y"_s), QStringList{u"z"_s});
+    // A read-only source folder must not make its copy unfillable; a private one stays private.
     QCOMPARE(tree.Mode(u"dst/x"_s), 0755u);
-    QVERIFY(op.MakeDirs(tree.Path(u"dst/x/y/z"_s), tree.Path(u"src/x/y/z"_s)));
-    QCOMPARE(tree.List(u"dst/x"_s), QStringList{u"y"_s});
-    QCOMPARE(tree.Mode(u"dst/x/y"_s), 0700u); // a private folder stays private
+    QCOMPARE(tree.Mode(u"dst/x/y"_s), 0700u);
+    QVERIFY(op.MakeDirs(tree.Path(u"dst/x/y/z"_s), tree.Path(u"src/x/y/z"_s)) == false); // exists
 
-    // A copy makes the rest of the chain itself.
+    // A copy makes a missing chain itself.
     const CFindData entry = EntryOf(tree.Path(u"src/x/y/z/f.txt"_s));
-    QVERIFY(op.CopyFile(tree.Path(u"src/x/y/z/f.txt"_s), tree.Path(u"dst/x/y/z/f.txt"_s), entry));
-    QCOMPARE(tree.Read(u"dst/x/y/z/f.txt"_s), "deep");
+    QVERIFY(op.CopyFile(tree.Path(u"src/x/y/z/f.txt"_s), tree.Path(u"dst/a/b/f.txt"_s), entry));
+    QCOMPARE(tree.Read(u"dst/a/b/f.txt"_s), "deep");
 
     // Nothing can be made below a file.
     tree.MakeFile(u"dst/blocker"_s, "b");

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include "common/platform/FileSystem.h"
 #include "common/platform/FileTime.h"
 #include "common/platform/NameCodec.h"
@@ -74,7 +75,7 @@ private Q_SLOTS:
         FindRecord record;
         QVERIFY(GetFileInfo(tree.Path(u"f"_s), record));
         QCOMPARE(record.FileName(), u"f"_s);
-        QCOMPARE(record.nMode, 0640u);
+        QCOMPARE(record.nMode, quint32(S_IFREG | 0640)); // the type too, so mode 000 is still known
         QCOMPARE(record.ftLastWriteTime, FileTimeFromUnix(1700000000, 123456700));
         QCOMPARE(record.ftLastAccessTime, record.ftLastWriteTime);
         QVERIFY(record.ftCreationTime != 0);
