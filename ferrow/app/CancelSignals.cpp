@@ -37,6 +37,9 @@ void Install()
 {
     InstallFor(SIGINT, true);
     InstallFor(SIGTERM, true);
+    // A closed terminal or a quit key ends the run the same clean way, never in mid-copy.
+    InstallFor(SIGHUP, true);
+    InstallFor(SIGQUIT, true);
     // A closed output pipe (ferrow LABEL | head) stops the run cleanly instead of killing it in
     // the middle of a copy; later writes to the pipe just fail.
     InstallFor(SIGPIPE, false);

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void renameOntoExisting();
     void removeFolder_data();
     void removeFolder();
+    void neverReplacesItsOwnSource_data();
+    void neverReplacesItsOwnSource();
 };
 
 void tst_PerformFileOp::readOnlyTarget_data()
@@ -348,6 +350,38 @@ void tst_PerformFileOp::removeFolder()
     QCOMPARE(tree.Exists(folder), stays);
     QVERIFY(op.m_bAnyDone);
     QVERIFY(!op.m_bError);
+}
+
+void tst_PerformFileOp::neverReplacesItsOwnSource_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("targetDir");
+    QTest::addColumn<QStringList>("after");
+    // Whatever the answers, the data stays: at worst under the first free numbered name.
+    QTest::newRow("rename through a link") << FO_RENAME << u"lnk"_s << QStringList{u"a.txt"_s};
+    QTest::newRow("rename through a hard link") << FO_RENAME << u"hard"_s << QStringList{u"a.txt"_s};
+    QTest::newRow("move through a link") << FO_MOVE << u"lnk"_s << QStringList{u"a1.txt"_s};
+    QTest::newRow("copy through a link") << FO_COPY << u"lnk"_s << QStringList{u"a.txt"_s, u"a1.txt"_s};
+}
+
+void tst_PerformFileOp::neverReplacesItsOwnSource()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, targetDir);
+    QFETCH(QStringList, after);
+    TestTree tree({u"d/a.txt=precious"_s, u"hard/"_s});
+    tree.MakeLink(u"lnk"_s, tree.Path(u"d"_s));
+    QVERIFY(::link(QFile::encodeName(tree.Path(u"d/a.txt"_s)).constData(),
+                   QFile::encodeName(tree.Path(u"hard/a.txt"_s)).constData()) == 0);
+    FileOpProbe op;
+    op.m_bIgnoreErrors = true; // every question answered "to All"
+    const CFindData entry = EntryOf(tree.Path(u"d/a.txt"_s));
+
+    op.PerformFileOp(kind, tree.Path(u"d"_s), tree.Path(targetDir), &entry, nullptr);
+
+    QCOMPARE(tree.List(u"d"_s), after);
+    for (const QString &name : after)
+        QCOMPARE(tree.Read(u"d/"_s + name), "precious");
 }
 
 REGISTER_TEST(tst_PerformFileOp)

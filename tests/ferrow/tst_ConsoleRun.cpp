@@ -7,12 +7,14 @@
 #include "tests/support/TestTree.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -67,7 +69,9 @@ private Q_SLOTS:
     void exitStatus_data();
     void exitStatus();
     void readOnlyTargetIsNotReplacedWithoutConsent();
-    void sigtermStopsTheRunCleanly();
+    void stopSignalEndsTheRunCleanly_data();
+    void stopSignalEndsTheRunCleanly();
+    void killedRunLeavesNothingTrusted();
 
 private:
     void WriteStore(const QList<SheetValues> &sheets, const QMap<QString, int> &settings = {});
@@ -244,8 +248,17 @@ void tst_ConsoleRun::readOnlyTargetIsNotReplacedWithoutConsent()
     QVERIFY2(err.contains("keep.txt") && err.contains("-> No"), err.constData());
 }
 
-void tst_ConsoleRun::sigtermStopsTheRunCleanly()
+void tst_ConsoleRun::stopSignalEndsTheRunCleanly_data()
 {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
+}
+
+void tst_ConsoleRun::stopSignalEndsTheRunCleanly()
+{
+    QFETCH(int, signalNumber);
     // Large sparse sources cost no disk, and a 1 KB buffer makes each copy take a while.
     constexpr int FILE_COUNT = 40;
     constexpr qint64 FILE_SIZE = 32LL << 20;
@@ -265,7 +278,7 @@ void tst_ConsoleRun::sigtermStopsTheRunCleanly()
         QVERIFY2(process.waitForReadyRead(60000), out.constData());
         out += process.readAllStandardOutput();
     }
-    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(60000));
     out += process.readAllStandardOutput();
 
@@ -280,6 +293,36 @@ void tst_ConsoleRun::sigtermStopsTheRunCleanly()
         QVERIFY2(sources.contains(name), qPrintable(name));
         QCOMPARE(QFileInfo(dst.Path(name)).size(), FILE_SIZE);
     }
+}
+
+// A run killed outright leaves its temporary file, never a partial file under the target's
+// name that a later Update would skip as up to date; that later run completes the copy and
+// takes the leftover away.
+void tst_ConsoleRun::killedRunLeavesNothingTrusted()
+{
+    constexpr qint64 FILE_SIZE = 256LL << 20;
+    TestTree src;
+    TestTree dst;
+    QFile file(src.Path(u"big.bin"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(FILE_SIZE));
+    file.close();
+    WriteStore({{u"Big"_s, src.Root(), dst.Root()}}, {{u"BufferSize"_s, 1}});
+
+    QProcess process;
+    Start(process, {u"Big"_s});
+    QDeadlineTimer deadline(60000);
+    while (dst.List().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(5);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGKILL), 0);
+    QVERIFY(process.waitForFinished(60000));
+    const QStringList left = dst.List();
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith(u".~tmp"), qPrintable(left.first()));
+
+    WriteStore({{u"Big"_s, src.Root(), dst.Root()}});
+    QCOMPARE(RunFerrow({u"Big"_s}), 0);
+    QCOMPARE(dst.List(), QStringList{u"big.bin"_s});
+    QCOMPARE(QFileInfo(dst.Path(u"big.bin"_s)).size(), FILE_SIZE);
 }
 
 REGISTER_TEST(tst_ConsoleRun)
