@@ -226,9 +226,14 @@ CFTPFileOp::Next CFTPFileOp::ResolvePathNotFound(FileOpTask &task, quint32 &erro
 {
     if (task.kind != FO_RENAME)
         return Next::AskGeneral;
-    // Each retry makes one more level of the missing chain. When no level can be made,
-    // retrying would spin for ever, so the user hears why.
-    if (MakeDirs(task.dstDir, task.srcDir)) {
+    // The folder that holds the new name is missing (for a folder renamed whole, that is the
+    // folder's parent, not the folder itself). When it cannot be made, retrying would spin for
+    // ever, so the user hears why.
+    QString dstFolder = task.dstPath;
+    QString srcFolder = task.srcPath;
+    if (!RemoveFileSpec(srcFolder))
+        srcFolder.clear();
+    if (RemoveFileSpec(dstFolder) && MakeDirs(dstFolder, srcFolder)) {
         m_nLastError = 0;
         return Next::Retry;
     }

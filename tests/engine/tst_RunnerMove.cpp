@@ -25,6 +25,7 @@ class tst_RunnerMove : public QObject
 
 private Q_SLOTS:
     void treeRenameFallsBackWhenTargetFolderExists();
+    void treesRenamedIntoMissingTarget();
     void filtersMoveFileByFile_data();
     void filtersMoveFileByFile();
     void acrossFileSystems();
@@ -59,6 +60,22 @@ void tst_RunnerMove::treeRenameFallsBackWhenTargetFolderExists()
     QCOMPARE(window.m_lines.last(), u"%1 file(s), 1KB"_s.arg(fileByFile));
     QCOMPARE(window.m_calculating, QList<bool>()); // no counting pass when renaming
     QCOMPARE(window.m_beginProgress, QList<bool>{false});
+}
+
+// A target that does not exist yet is made, and the trees are still renamed whole.
+void tst_RunnerMove::treesRenamedIntoMissingTarget()
+{
+    Environment env;
+    TestTree source({u"a/x.txt=X"_s, u"b/y.txt=Y"_s});
+    TestTree outer;
+    CFwInfo sheet = MoveSheet(source.Root(), outer.Path(u"new/target"_s), OPT_SUBDIRS | OPT_HIDDEN);
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QCOMPARE(Snapshot(source), QStringList());
+    QCOMPARE(Snapshot(outer), L({"new/", "new/target/", "new/target/a/", "new/target/a/x.txt=X",
+                                 "new/target/b/", "new/target/b/y.txt=Y"}));
+    QCOMPARE(window.m_lines.last(), u"0 file(s), 2 tree(s) moved"_s);
 }
 
 // A whole-tree rename would take along what the filters leave behind.
