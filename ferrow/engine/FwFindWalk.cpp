@@ -176,13 +176,13 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
             return false;
         }
     }
-    if (pair && m_nRunMode != Listing && !m_bCounting)
+    if (pair && m_nRunMode != Listing && !m_bCounting && op != OP_COMPARE)
         RemoveStaleTemporaries(dstDir);
     return !IsCanceled();
 }
 
-// What a run killed in the middle of a copy left behind: its temporary files. A Listing
-// changes nothing, so it leaves them too.
+// What a run killed in the middle of a copy left behind: its temporary files. A Listing and a
+// Compare change nothing, so they leave them too.
 void CFwFind::RemoveStaleTemporaries(const QString &dstDir)
 {
     for (CFindData &t : m_dstList) {
