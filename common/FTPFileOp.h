@@ -94,6 +94,10 @@ public:
     quint32 m_nDirFiles = 0;
     quint32 m_nDirFilesDone = 0;
     CPromptHandler *m_pPrompt; // not owned; GetPromptHandler() unless set
+    // Copies whose extended attributes the target refused (the data itself was copied), and
+    // the error of the first refusal.
+    quint32 m_nAttributesRefused = 0;
+    quint32 m_nAttributesError = 0;
 
 private:
     struct FileOpTask;
@@ -113,6 +117,8 @@ private:
     bool PrepareBuffer();
     qint64 BlockSize() const;
     bool TransferBlocks(const QString &srcPath, QString dstPath, const CFindData &srcEntry);
+    bool TransferSparse(const QString &dstPath, const CFindData &srcEntry);
+    void CopyExtendedAttributes();
     bool WriteBlock(qint64 count);
     qint64 MoveBlock(qint64 count);
     bool CommitTarget(const QString &dstPath, const CFindData &srcEntry);

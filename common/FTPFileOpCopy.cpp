@@ -88,6 +88,8 @@ bool CFTPFileOp::TransferBlocks(const QString &srcPath, QString dstPath, const C
         if (!OpenTarget(srcPath, dstPath))
             return false;
     }
+    if (m_src.IsSparse())
+        return TransferSparse(dstPath, srcEntry);
     if (got > 0 && !WriteBlock(got))
         return false;
     quint64 total = quint64(got);
@@ -101,6 +103,24 @@ bool CFTPFileOp::TransferBlocks(const QString &srcPath, QString dstPath, const C
         total += quint64(got);
     }
     return CommitTarget(dstPath, srcEntry);
+}
+
+// Holes stay holes: a sparse disk image is not blown up to its full size. The first block,
+// read already, is read again so that its holes are found too.
+bool CFTPFileOp::TransferSparse(const QString &dstPath, const CFindData &srcEntry)
+{
+    if (!m_src.Rewind())
+        return false;
+    quint64 total = 0;
+    for (;;) {
+        const qint64 step = m_dst.CopySparseFrom(m_src, BlockSize());
+        if (step < 0 || IsCanceled())
+            return false;
+        if (step == 0)
+            return CommitTarget(dstPath, srcEntry);
+        total += quint64(step);
+        Progress(total);
+    }
 }
 
 bool CFTPFileOp::WriteBlock(qint64 count)
@@ -133,8 +153,10 @@ qint64 CFTPFileOp::MoveBlock(qint64 count)
 // Gives the written target its owner, times and mode while it is still open, then commits it.
 bool CFTPFileOp::CommitTarget(const QString &dstPath, const CFindData &srcEntry)
 {
-    // The owner first: changing it drops set-id bits, which the mode then restores.
+    // The owner first: changing it drops set-id bits and capabilities, which the mode and the
+    // extended attributes then restore.
     m_dst.CopyOwnerFrom(m_src);
+    CopyExtendedAttributes();
     m_src.Close();
     m_dst.SetTimes(srcEntry);
     // The mode carries read-only and every other permission; an entry without one (never
@@ -148,6 +170,18 @@ bool CFTPFileOp::CommitTarget(const QString &dstPath, const CFindData &srcEntry)
     if (!hasMode)
         m_dst.SetAttributes(dstPath, srcEntry.m_dwAttributes & ~ATTR_MARK);
     return true;
+}
+
+// A target that refuses them (another file system, no privilege for capabilities) still gets
+// the data; the refusal is counted for the caller to report.
+void CFTPFileOp::CopyExtendedAttributes()
+{
+    const quint32 lastError = Platform::GetLastError();
+    if (!m_dst.CopyExtendedAttributesFrom(m_src)) {
+        if (m_nAttributesRefused++ == 0)
+            m_nAttributesError = Platform::GetLastError();
+    }
+    Platform::SetLastError(lastError);
 }
 
 bool CFTPFileOp::CopyLink(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry)

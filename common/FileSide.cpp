@@ -55,6 +55,20 @@ qint64 CFileSide::CopyFrom(CFileSide &source, qint64 count)
     return m_file.CopyFrom(source.m_file, count);
 }
 
+qint64 CFileSide::CopySparseFrom(CFileSide &source, qint64 count)
+{
+    if (FailIfRemote() || source.FailIfRemote())
+        return -1;
+    return m_file.CopySparseFrom(source.m_file, count);
+}
+
+bool CFileSide::CopyExtendedAttributesFrom(const CFileSide &source)
+{
+    if (FailIfRemote() || source.FailIfRemote())
+        return false;
+    return m_file.CopyExtendedAttributesFrom(source.m_file);
+}
+
 bool CFileSide::Close()
 {
     if (!m_file.IsOpen())

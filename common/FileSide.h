@@ -27,6 +27,12 @@ public:
     // Moves up to count bytes from source's open file into this side's open file (in the kernel
     // where it can); bytes moved, 0 at the end of the source, -1 on failure.
     qint64 CopyFrom(CFileSide &source, qint64 count);
+    // The same for a source with holes: they stay holes. Bytes passed, 0 at the end, -1.
+    qint64 CopySparseFrom(CFileSide &source, qint64 count);
+    bool IsSparse() const { return m_hConnect == 0 && m_file.IsSparse(); }
+    bool Rewind() { return !FailIfRemote() && m_file.Rewind(); }
+    // Extended attributes of the open source onto the open file; false with the first refusal.
+    bool CopyExtendedAttributesFrom(const CFileSide &source);
     // Closes; a write is committed here. False when committing failed (the old target stays).
     // Closing a read leaves the last error as it was. True when nothing is open.
     bool Close();

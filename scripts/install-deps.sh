@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev
     libarchive-dev
     fonts-ipafont-gothic
+    attr acl  # the metadata tests read extended attributes and ACLs as users see them
 )
 
 missing=()

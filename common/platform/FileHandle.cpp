@@ -2,6 +2,7 @@
 #include "common/platform/FileHandle.h"
 
 #include "common/platform/Errors.h"
+#include "common/platform/ExtendedAttributes.h"
 #include "common/platform/FileTime.h"
 #include "common/platform/NameCodec.h"
 #include "common/platform/TempName.h"
@@ -167,6 +168,50 @@ qint64 FileHandle::CopyFrom(FileHandle &source, qint64 count)
             break;
     }
     return total;
+}
+
+bool FileHandle::IsSparse() const
+{
+    return !m_writing && m_fd >= 0 && m_st.st_size > LARGE_FILE / 16
+        && qint64(m_st.st_blocks) * 512 < qint64(m_st.st_size);
+}
+
+bool FileHandle::Rewind()
+{
+    return ::lseek(m_fd, 0, SEEK_SET) == 0 || Fail(errno);
+}
+
+qint64 FileHandle::CopySparseFrom(FileHandle &source, qint64 count)
+{
+    const off_t at = ::lseek(source.m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        return Fail(errno), -1;
+    if (at >= source.m_st.st_size)
+        return 0;
+    off_t data = ::lseek(source.m_fd, at, SEEK_DATA);
+    if (data < 0) {
+        if (errno != ENXIO)
+            return Fail(errno), -1;
+        data = source.m_st.st_size; // only a hole is left
+    }
+    if (data > at) {
+        // A hole: both files move on without writing.
+        if (::lseek(m_fd, data, SEEK_SET) < 0 || ::lseek(source.m_fd, data, SEEK_SET) < 0)
+            return Fail(errno), -1;
+        if (data >= source.m_st.st_size && ::ftruncate(m_fd, data) != 0)
+            return Fail(errno), -1;
+        return data - at;
+    }
+    const off_t hole = ::lseek(source.m_fd, data, SEEK_HOLE);
+    if (hole < 0 || ::lseek(source.m_fd, data, SEEK_SET) < 0)
+        return Fail(errno), -1;
+    return CopyFrom(source, qMin<qint64>(count, hole - data));
+}
+
+bool FileHandle::CopyExtendedAttributesFrom(const FileHandle &source)
+{
+    const int err = CopyExtendedAttributes(source.m_fd, m_fd);
+    return err == 0 || Fail(err);
 }
 
 bool FileHandle::SetTimes(quint64 ftLastAccess, quint64 ftLastWrite)

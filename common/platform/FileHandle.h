@@ -37,6 +37,16 @@ public:
     // Moves up to count bytes from source's current position to this file's (in the kernel
     // where it can); bytes moved, 0 at the end of the source, -1 on failure.
     qint64 CopyFrom(FileHandle &source, qint64 count);
+    // A read whose file has holes (fewer blocks than its size needs).
+    bool IsSparse() const;
+    // Back to the start of the file.
+    bool Rewind();
+    // Like CopyFrom, but a hole of the source becomes a hole here instead of written zeros; the
+    // count includes the holes passed. At the end of the source this file gets its length.
+    qint64 CopySparseFrom(FileHandle &source, qint64 count);
+    // The source's extended attributes (ACLs and capabilities among them) onto this file. False
+    // with the error of the first one refused; the others are still copied.
+    bool CopyExtendedAttributesFrom(const FileHandle &source);
 
     bool SetTimes(quint64 ftLastAccess, quint64 ftLastWrite);
     bool SetMode(quint32 mode);

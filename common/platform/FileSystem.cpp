@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/FileSystem.h"
 
+#include "common/platform/ExtendedAttributes.h"
 #include "common/platform/FileTime.h"
 #include "common/platform/NameCodec.h"
 #include "common/platform/StatRecord.h"
@@ -238,6 +239,23 @@ bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAcc
     return true;
 }
 
+namespace {
+// The folders' extended attributes (default ACLs above all), through descriptors of their own.
+int CopyFolderAttributes(const AtPath &from, const AtPath &to)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    const int fromFd = ::openat(from.Fd(), from.name.constData(), flags);
+    if (fromFd < 0)
+        return errno == EACCES ? 0 : errno; // an unreadable folder shows none
+    const int toFd = ::openat(to.Fd(), to.name.constData(), flags);
+    const int err = toFd < 0 ? errno : CopyExtendedAttributes(fromFd, toFd);
+    ::close(fromFd);
+    if (toFd >= 0)
+        ::close(toFd);
+    return err;
+}
+} // namespace
+
 bool CopyFolderState(const QString &source, const QString &target, PathAnchor *sourceAnchor,
                      PathAnchor *targetAnchor)
 {
@@ -255,6 +273,8 @@ bool CopyFolderState(const QString &source, const QString &target, PathAnchor *s
     if (IsRunningAsRoot() && (s.st_uid != t.st_uid || s.st_gid != t.st_gid)
         && ::fchownat(to.Fd(), to.name.constData(), s.st_uid, s.st_gid, AT_SYMLINK_NOFOLLOW) != 0)
         return FailAt(errno, to);
+    // A file system without them still gets mode and times.
+    const int attributesError = CopyFolderAttributes(from, to);
     if ((s.st_mode & 07777) != (t.st_mode & 07777)) {
         if (const int err = ChangeMode(to, s.st_mode & 07777))
             return FailAt(err, to);
@@ -264,7 +284,7 @@ bool CopyFolderState(const QString &source, const QString &target, PathAnchor *s
         if (::utimensat(to.Fd(), to.name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return FailAt(errno, to);
     }
-    return true;
+    return attributesError == 0 || FailAt(attributesError, to);
 }
 
 bool GetDiskFreeSpace(const QString &path, quint64 &clusterSize, quint64 &totalClusters, quint64 &freeClusters)

@@ -452,7 +452,11 @@ int CFwFind::RunFileOp(int operation, const QString &srcDir, const QString &dstD
     default:
         break;
     }
+    const quint32 refusedBefore = m_nAttributesRefused;
     const int result = PerformFileOp(kind, srcDir, dstDir, srcEntry, dstEntry);
+    // The first copy whose extended attributes the target refused says so; the data is there.
+    if (refusedBefore == 0 && m_nAttributesRefused != 0)
+        m_strNote += FormatFwString(IDS_ATTRIBUTES_NOT_KEPT, {GetErrorText(m_nAttributesError)});
     // Errors answered silently become visible.
     if (m_bError && m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
         m_pLogDlg->ShowLog(true);

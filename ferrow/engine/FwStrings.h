@@ -26,6 +26,7 @@ enum FwStringId : int {
     IDS_INI_LOADED = 40120,
     IDS_ENV_NOT_FOUND = 40121,
     IDS_INI_NOT_SAVED = 40122,
+    IDS_ATTRIBUTES_NOT_KEPT = 40130, // "%s": the error text; ends a file's line once per run
     IDS_RANGE_INTEGER = 61714,      // "%1", "%2": Qt-style, fill with QString::arg
     IDS_MAX_CHARS = 61716,          // "%1": Qt-style
     IDS_POSITIVE_INTEGER = 61719,

@@ -22,6 +22,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A file of size bytes that are all written (no holes).
+bool WriteDense(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(1 << 20, 'x');
+    for (qint64 done = 0; done < size; done += block.size()) {
+        if (file.write(block.constData(), qMin<qint64>(block.size(), size - done)) < 0)
+            return false;
+    }
+    return true;
+}
+
 struct SheetValues {
     QString label;
     QString src;
@@ -259,15 +273,13 @@ void tst_ConsoleRun::stopSignalEndsTheRunCleanly_data()
 void tst_ConsoleRun::stopSignalEndsTheRunCleanly()
 {
     QFETCH(int, signalNumber);
-    // Large sparse sources cost no disk, and a 1 KB buffer makes each copy take a while.
-    constexpr int FILE_COUNT = 40;
-    constexpr qint64 FILE_SIZE = 32LL << 20;
+    // A 1 KB buffer makes each copy take a while. (Sparse files would not: holes are skipped.)
+    constexpr int FILE_COUNT = 12;
+    constexpr qint64 FILE_SIZE = 8LL << 20;
     TestTree src;
     TestTree dst;
-    for (int i = 0; i < FILE_COUNT; ++i) {
-        QFile file(src.Path(u"f%1.bin"_s.arg(i, 2, 10, QChar(u'0'))));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(FILE_SIZE));
-    }
+    for (int i = 0; i < FILE_COUNT; ++i)
+        QVERIFY(WriteDense(src.Path(u"f%1.bin"_s.arg(i, 2, 10, QChar(u'0'))), FILE_SIZE));
     WriteStore({{u"Big"_s, src.Root(), dst.Root()}}, {{u"BufferSize"_s, 1}});
 
     QProcess process;
@@ -300,12 +312,10 @@ void tst_ConsoleRun::stopSignalEndsTheRunCleanly()
 // takes the leftover away.
 void tst_ConsoleRun::killedRunLeavesNothingTrusted()
 {
-    constexpr qint64 FILE_SIZE = 256LL << 20;
+    constexpr qint64 FILE_SIZE = 64LL << 20;
     TestTree src;
     TestTree dst;
-    QFile file(src.Path(u"big.bin"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(FILE_SIZE));
-    file.close();
+    QVERIFY(WriteDense(src.Path(u"big.bin"_s), FILE_SIZE));
     WriteStore({{u"Big"_s, src.Root(), dst.Root()}}, {{u"BufferSize"_s, 1}});
 
     QProcess process;
