@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
 
+#include "common/platform/FileIdentity.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -47,6 +49,9 @@ CSettingsProfileStore::~CSettingsProfileStore() = default;
 
 std::unique_ptr<CSettingsProfileStore> CSettingsProfileStore::OpenUserStore()
 {
+    // QSettings reads the file as soon as it is made.
+    if (Platform::IsNonRegularFile(GetUserStorePath()))
+        return nullptr;
     auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, u"k.velt"_s, u"Ferrow"_s);
     // Only the user's own file: values from /etc/xdg or an organisation-wide file would come back
     // after RemoveValue and RemoveSection.
@@ -56,6 +61,8 @@ std::unique_ptr<CSettingsProfileStore> CSettingsProfileStore::OpenUserStore()
 
 std::unique_ptr<CSettingsProfileStore> CSettingsProfileStore::OpenIniFile(const QString &path)
 {
+    if (Platform::IsNonRegularFile(path))
+        return nullptr;
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     return std::unique_ptr<CSettingsProfileStore>(new CSettingsProfileStore(std::move(settings)));
 }
@@ -135,6 +142,16 @@ QStringList CSettingsProfileStore::Sections() const
     return sections;
 }
 
+QStringList CSettingsProfileStore::Keys(const QString &section) const
+{
+    if (IsTopLevelSection(section))
+        return m_settings->childKeys();
+    m_settings->beginGroup(section);
+    QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    return keys;
+}
+
 bool CSettingsProfileStore::Sync()
 {
     m_settings->sync();
@@ -149,6 +166,11 @@ QString CSettingsProfileStore::FileName() const
 QString GetSettingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/k.velt"_L1;
+}
+
+QString GetUserStorePath()
+{
+    return GetSettingsFolder() + "/Ferrow.conf"_L1;
 }
 
 QString GetProgramFilePath(const QString &name)

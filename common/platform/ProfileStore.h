@@ -27,6 +27,8 @@ public:
     virtual void RemoveValue(const QString &section, const QString &name) = 0;
     virtual void RemoveSection(const QString &section) = 0;
     virtual QStringList Sections() const = 0;
+    // The names of the values in section.
+    virtual QStringList Keys(const QString &section) const = 0;
 
     // Writes pending changes to disk; false when the store cannot be written.
     virtual bool Sync() = 0;
@@ -36,10 +38,12 @@ public:
 class CSettingsProfileStore : public CProfileStore
 {
 public:
-    // The per-user store: $XDG_CONFIG_HOME/k.velt/Ferrow.conf.
+    // The per-user store: $XDG_CONFIG_HOME/k.velt/Ferrow.conf (GetUserStorePath).
     static std::unique_ptr<CSettingsProfileStore> OpenUserStore();
     // An ini file at path (created on the first Sync that has something to write).
     static std::unique_ptr<CSettingsProfileStore> OpenIniFile(const QString &path);
+    // Both return null, without opening it, when the file exists but is no regular file (links
+    // followed): a fifo would block the reading, and writing would replace a folder or device.
     ~CSettingsProfileStore() override;
 
     int GetInt(const QString &section, const QString &name, int defaultValue) const override;
@@ -52,6 +56,7 @@ public:
     void RemoveValue(const QString &section, const QString &name) override;
     void RemoveSection(const QString &section) override;
     QStringList Sections() const override;
+    QStringList Keys(const QString &section) const override;
     bool Sync() override;
 
     QString FileName() const;
@@ -63,5 +68,7 @@ private:
 
 // The folder of the per-user settings store ($XDG_CONFIG_HOME/k.velt), without a trailing '/'.
 QString GetSettingsFolder();
+// The file behind OpenUserStore.
+QString GetUserStorePath();
 // The copy tool's own files (log, export file) live beside the settings store.
 QString GetProgramFilePath(const QString &name);

@@ -8,6 +8,7 @@
 #include "ferrow/app/ConsoleStreams.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 
 #include <cstdio>
 #include <memory>
@@ -48,6 +49,10 @@ int CFerrowApp::Run(const QStringList &arguments)
 int CFerrowApp::RunUnattended(const CFwCommandLineInfo &commandLine, CConsoleStreams &streams)
 {
     std::unique_ptr<CSettingsProfileStore> store = CSettingsProfileStore::OpenUserStore();
+    if (!store) {
+        streams.PrintNote(u"ferrow: "_s + FormatFwString(IDS_STORE_NOT_FILE, {GetUserStorePath()}));
+        return BATCH_FAILED;
+    }
     FwSettings().Load(*store);
     CFwInfoCtrl sheets;
     if (!sheets.LoadSheets(*store))

@@ -14,6 +14,7 @@
 #include "ferrow/app/SizeDialog.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunRoots.h"
 #include "ui_FerrowDlg.h"
 
 #include <QCloseEvent>
@@ -28,11 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool NeedsTarget(int opMode)
-{
-    return opMode != OP_DELETE && opMode != OP_FIND;
-}
-
 // Replaces target when the text differs; true when it did.
 bool Replace(QString &target, const QString &text)
 {
@@ -40,12 +36,6 @@ bool Replace(QString &target, const QString &text)
         return false;
     target = text;
     return true;
-}
-
-// "/a/b/" and "/a/b" name the same folder: a trailing slash must not get past the check.
-bool SamePath(const QString &first, const QString &second)
-{
-    return QDir::cleanPath(first).compare(QDir::cleanPath(second), Qt::CaseInsensitive) == 0;
 }
 
 // A check box and the Options bit it holds.
@@ -210,7 +200,7 @@ void CFerrowDlg::UpdateOperationStates()
 {
     Ui::CFerrowDlg &ui = *m_ui;
     const int opMode = ui.operationCombo->currentIndex();
-    const bool target = NeedsTarget(opMode);
+    const bool target = OperationHasTarget(opMode);
     ui.targetCombo->setEnabled(target);
     ui.targetBrowseButton->setEnabled(target);
     ui.targetFtpCheck->setEnabled(target);
@@ -366,22 +356,11 @@ void CFerrowDlg::RunSheet(RunMode mode, CFwInfo *pSheet)
         m_ui->targetCombo->setFocus();
         return;
     }
-    if (source.isEmpty()) {
-        GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_ENTER_PATH));
-        m_ui->sourceCombo->setFocus();
+    // The runner checks again; here the check only adds the focus on the field at fault.
+    if (const RootFault fault = CheckRunRoots(sheet.m_nOpMode, source, target); fault != ROOTS_OK) {
+        ShowRootFault(fault);
+        (fault == ROOTS_NO_TARGET ? m_ui->targetCombo : m_ui->sourceCombo)->setFocus();
         return;
-    }
-    if (NeedsTarget(sheet.m_nOpMode)) {
-        if (target.isEmpty()) {
-            GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_ENTER_PATH));
-            m_ui->targetCombo->setFocus();
-            return;
-        }
-        if (SamePath(source, target)) {
-            GetPromptHandler()->ShowMessage(LoadFwString(IDS_APP_NAME), LoadFwString(IDS_SAME_PATHS));
-            m_ui->sourceCombo->setFocus();
-            return;
-        }
     }
 
     CLogDlg::RunSheet(this, sheet, mode, external);

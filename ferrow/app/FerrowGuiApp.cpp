@@ -13,6 +13,7 @@
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/app/TrayIcon.h"
 #include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -72,9 +73,13 @@ int CFerrowGuiApp::Run(const QStringList &arguments)
         return 0;
     QApplication::setWindowIcon(PaintAppIcon());
 
-    m_pStore = CSettingsProfileStore::OpenUserStore();
-    FwSettings().Load(*m_pStore);
     CGuiPromptHandler prompt;
+    m_pStore = CSettingsProfileStore::OpenUserStore();
+    if (!m_pStore) {
+        prompt.ShowMessage(LoadFwString(IDS_APP_NAME), FormatFwString(IDS_STORE_NOT_FILE, {GetUserStorePath()}));
+        return BATCH_FAILED;
+    }
+    FwSettings().Load(*m_pStore);
     InstallPromptHandler(&prompt);
     m_pDlg = std::make_unique<CFerrowDlg>(*m_pStore);
     prompt.SetParentWidget(m_pDlg.get());

@@ -22,6 +22,14 @@ STransferResult MakeResult(bool success, int id, bool information)
     return result;
 }
 
+// ferrow.ini is a fifo, folder or device: neither read nor replaced.
+STransferResult NotAFileResult()
+{
+    STransferResult result = MakeResult(false, IDS_STORE_NOT_FILE, false);
+    result.m_strMessage = FormatFwString(IDS_STORE_NOT_FILE, {GetTransferFilePath()});
+    return result;
+}
+
 } // namespace
 
 QString GetTransferFilePath()
@@ -62,11 +70,15 @@ STransferResult ImportSettings(CFwSettings &settings, CFwInfoCtrl &sheets, const
 STransferResult ExportSettingsToFile(const CFwSettings &settings, const CFwInfoCtrl &sheets)
 {
     const std::unique_ptr<CSettingsProfileStore> file = CSettingsProfileStore::OpenIniFile(GetTransferFilePath());
+    if (!file)
+        return NotAFileResult();
     return ExportSettings(settings, sheets, *file);
 }
 
 STransferResult ImportSettingsFromFile(CFwSettings &settings, CFwInfoCtrl &sheets)
 {
     const std::unique_ptr<CSettingsProfileStore> file = CSettingsProfileStore::OpenIniFile(GetTransferFilePath());
+    if (!file)
+        return NotAFileResult();
     return ImportSettings(settings, sheets, *file);
 }

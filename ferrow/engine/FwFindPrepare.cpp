@@ -7,6 +7,7 @@
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunRoots.h"
 #include "ferrow/engine/RunWindow.h"
 
 #include <QDir>
@@ -69,6 +70,9 @@ bool CFwFind::Prepare()
     // The user has been told; going on would write to a folder named "%%" wherever the
     // program happens to run.
     if (m_strSrcRoot == ENV_EXPAND_FAILED || (m_bHasTarget && m_strDstRoot == ENV_EXPAND_FAILED))
+        return false;
+    // However the run was started: an empty or relative root, or one folder on both sides.
+    if (!AcceptRunRoots(op, m_strSrcRoot, m_strDstRoot))
         return false;
     AnchorRoots();
 

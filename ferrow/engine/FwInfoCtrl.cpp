@@ -3,6 +3,8 @@
 
 #include "common/platform/ProfileStore.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,16 +83,18 @@ bool CFwInfoCtrl::LoadSheets(const CProfileStore &store)
 {
     m_bDirty = false;
     const int count = store.GetInt(SECTION_SETTINGS, u"SheetCount"_s, 0);
-    if (count <= 0)
+    // The count may have been edited by hand: read only the sheets the store holds, up to the
+    // first missing section (every sheet the program writes has one).
+    const QStringList sections = store.Sections();
+    QList<CFwInfo> sheets;
+    for (int i = 0; i < count && sections.contains(SheetSection(i)); ++i)
+        sheets.append(ReadSheet(store, i));
+    if (sheets.isEmpty())
         return false;
+    m_aSheets = std::move(sheets);
     m_nActive = store.GetInt(SECTION_SETTINGS, u"SheetActive"_s, 0);
-    if (m_nActive < 0 || m_nActive >= count)
+    if (m_nActive < 0 || m_nActive >= GetCount())
         m_nActive = 0;
-
-    m_aSheets.clear();
-    m_aSheets.reserve(count);
-    for (int i = 0; i < count; ++i)
-        m_aSheets.append(ReadSheet(store, i));
 
     LoadHistory(store, HISTORY_PATH, m_aPathHistory);
     LoadHistory(store, HISTORY_MASK, m_aMaskHistory);
@@ -183,8 +187,21 @@ void CFwInfoCtrl::LoadHistory(const CProfileStore &store, const QString &name, Q
 {
     list.clear();
     const int count = store.GetInt(SECTION_HISTORY, name + u"Count"_s, 0);
-    for (int i = 1; i <= count; ++i) {
-        QString entry = store.GetString(SECTION_HISTORY, name + QString::number(i));
+    // Driven by the entries present, not by the count: an edited count must not make the
+    // reading endless. A missing entry is skipped like an empty one.
+    QList<int> numbers;
+    for (const QString &key : store.Keys(SECTION_HISTORY)) {
+        if (!key.startsWith(name))
+            continue;
+        const QString digits = key.mid(name.size());
+        bool ok = false;
+        const int number = digits.toInt(&ok);
+        if (ok && number >= 1 && number <= count && QString::number(number) == digits)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : std::as_const(numbers)) {
+        QString entry = store.GetString(SECTION_HISTORY, name + QString::number(number));
         if (!entry.isEmpty())
             list.append(std::move(entry));
     }

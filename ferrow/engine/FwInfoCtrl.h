@@ -13,8 +13,9 @@ class CProfileStore;
 class CFwInfoCtrl
 {
 public:
-    // False (and nothing read) when the store holds no sheets. Values out of range (an OpMode
-    // outside the operations, an active index outside the sheets) are brought into range.
+    // False (and nothing changed) when the store holds no sheets. Reads at most SheetCount
+    // sheets, and stops at the first missing section. Values out of range (an OpMode outside the
+    // operations, an active index outside the sheets) are brought into range.
     bool LoadSheets(const CProfileStore &store);
     // Everything when m_bDirty, else only the run records.
     void SaveSheets(CProfileStore &store);

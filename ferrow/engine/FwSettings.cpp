@@ -5,6 +5,11 @@
 #include "common/platform/ProfileStore.h"
 #include "ferrow/engine/FwStrings.h"
 
+#include <QFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,6 +39,16 @@ const SettingField SETTING_FIELDS[] = {
     {u"RoundFileTime"_s, &CFwSettings::m_nRoundFileTime},
     {u"NoCalcTotal"_s, &CFwSettings::m_nNoCalcTotal},
 };
+
+// $HOME, or the account's home folder when it is unset; empty when neither is known.
+QString HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd *account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
+}
 
 } // namespace
 
@@ -67,6 +82,16 @@ QString ExpandEnvVars(const QString &text, bool showErrors)
     QString result = text;
     qsizetype open = -1;
     qsizetype from = 0;
+    // A leading "~" is the home folder, as in a shell. Without a known home it stays, and the
+    // run refuses the relative path.
+    if (result == u"~" || result.startsWith(u"~/")) {
+        const QString home = HomeFolder();
+        if (!home.isEmpty()) {
+            result.replace(0, 1, home);
+            // The home folder's own '%' signs are no references.
+            from = home.size();
+        }
+    }
     for (qsizetype p; (p = result.indexOf(u'%', from)) >= 0;) {
         if (open < 0) {
             open = p;

@@ -46,5 +46,5 @@ CFwSettings &FwSettings();
 inline const QString ENV_EXPAND_FAILED = QStringLiteral("%%");
 // Replaces %NAME% references by the environment's values ("%%" gives one '%'). A missing or
 // empty variable gives ENV_EXPAND_FAILED, after message 40121 through the installed prompt
-// handler when showErrors.
+// handler when showErrors. A leading "~" or "~/" becomes the home folder.
 QString ExpandEnvVars(const QString &text, bool showErrors);

@@ -49,6 +49,7 @@ QString LoadFwString(int id)
     case IDS_TRAY_EXIT: return u"Ferrowの終了(&X)"_s;
     case IDS_TRAY_RUN_BACKUP_SET: return u"バックアップ実行(&E)"_s;
     case IDS_HELP_CAPTION: return u"Ferrow Help"_s;
+    case IDS_STORE_NOT_FILE: return u"\"%s\" is not a regular file: the settings are neither read nor written."_s;
     default: return {};
     }
 }

@@ -47,6 +47,7 @@ enum FwStringId : int {
     IDS_TRAY_EXIT,
     IDS_TRAY_RUN_BACKUP_SET,
     IDS_HELP_CAPTION,
+    IDS_STORE_NOT_FILE,             // "%s": the settings file that is refused
 };
 
 // The text of id; empty for an unknown id. Printf-style placeholders are kept as they stand:

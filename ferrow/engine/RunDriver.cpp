@@ -31,6 +31,8 @@ void RunDriver(CRunWindow &window)
 {
     auto runner = std::make_unique<CFwFind>(window);
     if (!runner->Prepare()) {
+        // A run that never began did not do its work: an unattended start must say so.
+        window.m_bRunError = true;
         runner.reset();
         window.RequestClose();
         return;

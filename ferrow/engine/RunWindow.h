@@ -65,5 +65,7 @@ public:
     std::atomic_bool m_bCalculating{false};
     std::atomic<quint64> m_nTotalBytes{0}; // written by the runner, read by the time estimate
     std::atomic<quint64> m_nDoneBytes{0};
-    std::atomic_bool m_bRunError{false};   // set by the runner's finish when an error occurred
+    // Set by the runner's finish when an error occurred, and when the run was refused or given
+    // up in its preparation.
+    std::atomic_bool m_bRunError{false};
 };

@@ -6,7 +6,9 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void unchangedSheetsSaveOnlyRunRecords();
     void fewerSheetsLeaveOldSections();
     void historyDropsEmptyEntries();
+    void editedCountsReadOnlyWhatIsStored();
 
 private:
     std::unique_ptr<CSettingsProfileStore> Open(const QString &backend) const;
@@ -336,6 +339,9 @@ void tst_FwInfo::outOfRangeValues()
     store->WriteInt(u"Settings"_s, u"SheetCount"_s, sheetCount);
     store->WriteInt(u"Settings"_s, u"SheetActive"_s, storedActive);
     store->WriteInt(u"Sheet1"_s, u"OpMode"_s, storedOpMode);
+    // Every declared sheet has its section, as the program writes them.
+    for (int i = 2; i <= sheetCount; ++i)
+        store->WriteString(u"Sheet"_s + QString::number(i), u"Label"_s, QString());
 
     CFwInfoCtrl ctrl;
     QCOMPARE(ctrl.LoadSheets(*store), loads);
@@ -477,6 +483,38 @@ void tst_FwInfo::historyDropsEmptyEntries()
     QCOMPARE(store->GetInt(u"History"_s, u"MaskCount"_s, 0), 3);
     QCOMPARE(store->GetString(u"History"_s, u"Mask2"_s), u"*.doc *.xls"_s);
     QCOMPARE(store->GetString(u"History"_s, u"Mask3"_s), u"*.png"_s);
+}
+
+// Counts edited by hand once made the program allocate until it was killed: the reading takes
+// only the sheets and entries the file holds, and at once.
+void tst_FwInfo::editedCountsReadOnlyWhatIsStored()
+{
+    QFile file(UserStorePath());
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nSheetCount=2147483647\nSheetActive=1\n"
+               "[Sheet1]\nLabel=One\n[Sheet2]\nLabel=Two\nOpMode=3\n"
+               "[Sheet4]\nLabel=After a gap\n"
+               "[History]\nPathCount=2147483647\nPath1=/a\nPath3=/c\nPath12=/l\n"
+               "MaskCount=2147483647\nFTPCount=2\nFTP1=site\nFTP3=beyond the count\n");
+    file.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto store = Open(u"user"_s);
+    CFwInfoCtrl ctrl;
+    QVERIFY(ctrl.LoadSheets(*store));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+
+    // A missing section ends the sheets: the store never has gaps of its own making.
+    QCOMPARE(ctrl.GetCount(), 2);
+    QCOMPARE(ctrl.GetSheet(0).m_strLabel, u"One"_s);
+    QCOMPARE(ctrl.GetSheet(1).m_strLabel, u"Two"_s);
+    QCOMPARE(ctrl.GetSheet(1).m_nOpMode, int(OP_MOVE));
+    QCOMPARE(ctrl.m_nActive, 1);
+    QCOMPARE(ctrl.m_aPathHistory, (QStringList{u"/a"_s, u"/c"_s, u"/l"_s}));
+    QVERIFY(ctrl.m_aMaskHistory.isEmpty());
+    QCOMPARE(ctrl.m_aFtpHistory, QStringList{u"site"_s});
 }
 
 REGISTER_TEST(tst_FwInfo)

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void savedOnlyWhenDirty();
     void expandEnvVars_data();
     void expandEnvVars();
+    void homeFolder_data();
+    void homeFolder();
 
 private:
     QString IniPath() const { return m_files.path() + u"/ferrow.ini"_s; }
@@ -177,6 +179,35 @@ void tst_FwSettings::expandEnvVars()
         QCOMPARE(call.caption, u"Ferrow"_s);
         QCOMPARE(call.message, u"環境変数\"%1\"が見つかりません。"_s.arg(missingName));
     }
+}
+
+void tst_FwSettings::homeFolder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("alone") << u"~"_s << u"/home/t%FW_TEST_DIR%"_s;
+    QTest::newRow("leading") << u"~/backup/x"_s << u"/home/t%FW_TEST_DIR%/backup/x"_s;
+    QTest::newRow("then a reference") << u"~/%FW_TEST_DIR%"_s << u"/home/t%FW_TEST_DIR%/data"_s;
+    QTest::newRow("another user's stays") << u"~nobody/x"_s << u"~nobody/x"_s;
+    QTest::newRow("not leading") << u"/a/~/b"_s << u"/a/~/b"_s;
+    QTest::newRow("from a variable stays") << u"%FW_TEST_TILDE%/x"_s << u"~/x"_s;
+}
+
+// A leading "~" is the home folder, as in a shell; the home folder's own text is not expanded.
+void tst_FwSettings::homeFolder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/home/t%FW_TEST_DIR%");
+    qputenv("FW_TEST_TILDE", "~");
+    const QString result = ExpandEnvVars(text, true);
+    qputenv("HOME", savedHome);
+    qunsetenv("FW_TEST_TILDE");
+    QCOMPARE(result, expected);
+    QVERIFY(m_prompt.m_calls.isEmpty());
 }
 
 REGISTER_TEST(tst_FwSettings)

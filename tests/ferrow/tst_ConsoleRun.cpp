@@ -16,7 +16,12 @@
 #include <QTest>
 #include <QThread>
 
+#include <QDir>
+
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +91,7 @@ private Q_SLOTS:
     void stopSignalEndsTheRunCleanly_data();
     void stopSignalEndsTheRunCleanly();
     void killedRunLeavesNothingTrusted();
+    void storeThatIsNoFileIsRefused();
 
 private:
     void WriteStore(const QList<SheetValues> &sheets, const QMap<QString, int> &settings = {});
@@ -96,11 +102,14 @@ private:
 
     // One settings folder for the whole process: the store's location is fixed at its first use.
     QTemporaryDir m_config;
+    // The folder the program is started in: a relative root would mean this one.
+    QTemporaryDir m_work;
 };
 
 void tst_ConsoleRun::initTestCase()
 {
     QVERIFY(m_config.isValid());
+    QVERIFY(m_work.isValid());
     QVERIFY(QFile::exists(QStringLiteral(FERROW_BINARY)));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
 }
@@ -136,6 +145,7 @@ void tst_ConsoleRun::Start(QProcess &process, const QStringList &arguments)
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_work.path());
     process.start(QStringLiteral(FERROW_BINARY), arguments);
     QVERIFY(process.waitForStarted());
 }
@@ -219,6 +229,11 @@ void tst_ConsoleRun::exitStatus_data()
     QTest::newRow("good run after failed ones")
         << QStringList{u"Unset"_s, u"Broken"_s, u"Good"_s} << 1 << u"Update"_s << u"-> Skip"_s;
     QTest::newRow("good run") << QStringList{u"good"_s} << 0 << u"Update"_s << QString();
+    // Refused in the engine as in the main dialog; the next sheet still runs.
+    QTest::newRow("same folder under another name")
+        << QStringList{u"Same"_s, u"Good"_s} << 1 << u"Update"_s << u"ferrow: 送り側と受け側のパスが同じです。"_s;
+    QTest::newRow("relative root") << QStringList{u"Here"_s} << 1 << QString() << u"ferrow: パスを入力してください。"_s;
+    QTest::newRow("empty target") << QStringList{u"No target"_s} << 1 << QString() << u"ferrow: パスを入力してください。"_s;
 }
 
 void tst_ConsoleRun::exitStatus()
@@ -233,7 +248,13 @@ void tst_ConsoleRun::exitStatus()
     // "Broken" copies into a folder below a plain file: every copy fails.
     WriteStore({{u"Good"_s, src.Root(), dst.Root()},
                 {u"Broken"_s, src.Root(), src.Path(u"blocker/inside"_s), OP_COPY, OPT_HIDDEN},
-                {u"Unset"_s, u"%FERROW_TEST_NEVER_SET%/x"_s, dst.Root()}});
+                {u"Unset"_s, u"%FERROW_TEST_NEVER_SET%/x"_s, dst.Root()},
+                {u"Same"_s, src.Root(), src.Root() + u"/"_s, OP_MOVE, OPT_HIDDEN | OPT_IGNORE_ERROR},
+                {u"Here"_s, u"."_s, QString(), OP_DELETE, OPT_HIDDEN | OPT_IGNORE_ERROR},
+                {u"No target"_s, src.Root(), QString(), OP_SYNC, OPT_HIDDEN}});
+    QFile kept(m_work.filePath(u"keep.txt"_s));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.close();
     QByteArray out;
     QByteArray err;
     QCOMPARE(RunFerrow(arguments, &out, &err), status);
@@ -245,6 +266,8 @@ void tst_ConsoleRun::exitStatus()
         QVERIFY2(err.contains(note.toUtf8()), err.constData());
     if (arguments.contains(u"Good"_s, Qt::CaseInsensitive))
         QCOMPARE(dst.Read(u"a.txt"_s), QByteArray("alpha"));
+    QCOMPARE(src.Read(u"a.txt"_s), QByteArray("alpha"));
+    QVERIFY(kept.exists());
 }
 
 void tst_ConsoleRun::readOnlyTargetIsNotReplacedWithoutConsent()
@@ -333,6 +356,30 @@ void tst_ConsoleRun::killedRunLeavesNothingTrusted()
     QCOMPARE(RunFerrow({u"Big"_s}), 0);
     QCOMPARE(dst.List(), QStringList{u"big.bin"_s});
     QCOMPARE(QFileInfo(dst.Path(u"big.bin"_s)).size(), FILE_SIZE);
+}
+
+// A fifo where the store should be once hung the program: it is refused with a message, and
+// left as it is.
+void tst_ConsoleRun::storeThatIsNoFileIsRefused()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(StorePath()).path()));
+    const QByteArray encoded = QFile::encodeName(StorePath());
+    QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
+
+    QProcess process;
+    Start(process, {u"Good"_s});
+    if (!process.waitForFinished(15000)) {
+        // A writer that closes at once gives the reader its end; then the program is stopped.
+        ::close(::open(encoded.constData(), O_RDWR | O_NONBLOCK));
+        process.kill();
+        process.waitForFinished();
+        QFAIL("the program blocked on the store");
+    }
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains("is not a regular file"), err.constData());
+    struct stat status;
+    QVERIFY(::lstat(encoded.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 }
 
 REGISTER_TEST(tst_ConsoleRun)

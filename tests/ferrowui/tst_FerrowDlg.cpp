@@ -125,6 +125,7 @@ private Q_SLOTS:
     void listingRunsThroughRunWindow();
     void refusedRuns_data();
     void refusedRuns();
+    void namesDifferingInCaseRun();
     void backupSetSkipsFirstTab();
     void browserArguments_data();
     void browserArguments();
@@ -485,9 +486,12 @@ void tst_FerrowDlg::refusedRuns_data()
 
     QTest::newRow("empty source") << int(OP_FIND) << QString() << QString() << u"sourceCombo"_s;
     QTest::newRow("empty target") << int(OP_COPY) << u"/a"_s << QString() << u"targetCombo"_s;
-    QTest::newRow("same path") << int(OP_MOVE) << u"/data/a"_s << u"/DATA/a"_s << u"sourceCombo"_s;
     QTest::newRow("same path, trailing slash")
         << int(OP_MOVE) << u"/data/a/"_s << u"/data/a"_s << u"sourceCombo"_s;
+    QTest::newRow("same folder through a link")
+        << int(OP_SYNC) << u"<tree>/data"_s << u"<tree>/link/"_s << u"sourceCombo"_s;
+    QTest::newRow("relative source") << int(OP_DELETE) << u"."_s << QString() << u"sourceCombo"_s;
+    QTest::newRow("relative target") << int(OP_COPY) << u"/a"_s << u"b"_s << u"targetCombo"_s;
     QTest::newRow("missing variable in target")
         << int(OP_COPY) << u"/a"_s << u"%FERROW_TEST_UNSET%"_s << u"targetCombo"_s;
 }
@@ -499,10 +503,11 @@ void tst_FerrowDlg::refusedRuns()
     QFETCH(QString, target);
     QFETCH(QString, focus);
 
+    TestTree tree({u"data/"_s, u"link->data"_s});
     CFwInfo sheet;
     sheet.m_nOpMode = opMode;
-    sheet.m_strSrcPath = source;
-    sheet.m_strDstPath = target;
+    sheet.m_strSrcPath = source.replace(u"<tree>"_s, tree.Root());
+    sheet.m_strDstPath = target.replace(u"<tree>"_s, tree.Root());
     CFerrowDlg &dialog = MakeDialog({sheet});
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -513,6 +518,23 @@ void tst_FerrowDlg::refusedRuns()
     QCOMPARE(m_env->m_prompt.m_calls.size(), 1);
     QVERIFY(m_env->m_prompt.m_calls[0].messageBox);
     QVERIFY(Child<QWidget>(dialog, focus.toLatin1().constData())->hasFocus());
+}
+
+// Two folders whose names differ only in case are two folders on Linux: the run goes ahead.
+void tst_FerrowDlg::namesDifferingInCaseRun()
+{
+    TestTree tree({u"data/a.txt=A"_s, u"DATA/"_s});
+    CFwInfo sheet;
+    sheet.m_nOpMode = OP_COPY;
+    sheet.m_strSrcPath = tree.Path(u"data"_s);
+    sheet.m_strDstPath = tree.Path(u"DATA"_s);
+    CFerrowDlg &dialog = MakeDialog({sheet});
+
+    RunWindowCloser closer;
+    Child<QPushButton>(dialog, "executeButton")->click();
+    QCOMPARE(closer.m_nClosed, 1);
+    QVERIFY(m_env->m_prompt.m_calls.isEmpty());
+    QCOMPARE(tree.Read(u"DATA/a.txt"_s), QByteArray("A"));
 }
 
 void tst_FerrowDlg::backupSetSkipsFirstTab()

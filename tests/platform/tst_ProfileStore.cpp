@@ -3,9 +3,17 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +33,8 @@ private Q_SLOTS:
     void removeSectionAndValue();
     void slashesInNames();
     void syncFailure();
+    void refusesStoreThatIsNoFile_data();
+    void refusesStoreThatIsNoFile();
 
 private:
     std::unique_ptr<CSettingsProfileStore> Open(const QString &backend) const;
@@ -225,6 +235,56 @@ void tst_ProfileStore::syncFailure()
     auto store = CSettingsProfileStore::OpenIniFile(tree.Path(u"blocker/ferrow.ini"_s));
     store->WriteInt(u"Settings"_s, u"Num"_s, 1);
     QVERIFY(!store->Sync());
+}
+
+void tst_ProfileStore::refusesStoreThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("kind"); // a TestTree line ending: "|" fifo, "/" folder
+
+    QTest::newRow("user store, fifo") << u"user"_s << u"|"_s;
+    QTest::newRow("user store, folder") << u"user"_s << u"/"_s;
+    QTest::newRow("ini file, fifo") << u"ini"_s << u"|"_s;
+    QTest::newRow("ini file, folder") << u"ini"_s << u"/"_s;
+}
+
+// A fifo in the store's place once hung the program: such a store is refused without being
+// opened, and stays what it was.
+void tst_ProfileStore::refusesStoreThatIsNoFile()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, kind);
+
+    TestTree tree;
+    const QString path = backend == u"user"_s ? m_config.path() + u"/k.velt/Ferrow.conf"_s
+                                               : tree.Path(u"ferrow.ini"_s);
+    QFile::remove(path);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (kind == u"/")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+
+    auto opening = std::async(std::launch::async, [&] {
+        return backend == u"user"_s ? CSettingsProfileStore::OpenUserStore()
+                                    : CSettingsProfileStore::OpenIniFile(path);
+    });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Give the blocked reader a writer and an end, so the test can go on to fail.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        ::close(fd);
+        opening.wait();
+        QFAIL("opening the store blocked");
+    }
+    std::unique_ptr<CSettingsProfileStore> store = opening.get();
+    const QFileInfo info(path);
+    const bool unchanged = kind == u"/" ? info.isDir() : (info.exists() && !info.isFile() && !info.isDir());
+    if (kind == u"/")
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+    QVERIFY(!store);
+    QVERIFY(unchanged);
 }
 
 REGISTER_TEST(tst_ProfileStore)
