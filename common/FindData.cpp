@@ -75,6 +75,13 @@ bool IsSeparator(QChar c)
 
 } // namespace
 
+int CompareNames(QStringView a, QStringView b)
+{
+    if (const int folded = CompareNoCase(a, b))
+        return folded;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
 int CFindData::SortCompare(const CFindData &a, const CFindData &b) const
 {
     if (const int primary = ComparePrimary(a, b))

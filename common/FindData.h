@@ -24,6 +24,10 @@ enum SortKey : int {
 extern thread_local int g_nSortKey;
 extern thread_local bool g_bSortDescending;
 
+// The name order of a folder walk: ASCII letters folded, other units by value; names that
+// differ only in case by their exact code units ("LOG" before "Log"), so the order is total.
+int CompareNames(QStringView a, QStringView b);
+
 // One entry of a folder listing.
 class CFindData : public CSortObject<CFindData>
 {

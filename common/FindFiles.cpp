@@ -236,6 +236,15 @@ void CFindFiles::SortBy(int key, bool descending)
     m_pSortHead = m_aData.empty() ? nullptr : SortChain(m_aData.data(), GetCount());
 }
 
+void CFindFiles::SortByName()
+{
+    m_pSortHead = nullptr;
+    std::sort(m_aData.begin(), m_aData.end(), [](const CFindData &a, const CFindData &b) {
+        const int byName = CompareNames(a.GetNameView(), b.GetNameView());
+        return byName != 0 ? byName < 0 : a.m_strSubPath < b.m_strSubPath;
+    });
+}
+
 Platform::FindHandle CFindFiles::DoFindFirst(const QString &pattern, quintptr connection,
                                              Platform::FindRecord &record)
 {
@@ -293,7 +302,9 @@ bool CFindFiles::IsSkipped(const Platform::FindRecord &record)
 {
     if (m_nFlags & FF_RAW)
         return false;
-    const bool isDir = record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    // A link to a folder is never walked into, so it is listed with the files.
+    const quint32 attributes = record.dwFileAttributes;
+    const bool isDir = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     if (!(m_nFlags & (isDir ? FF_DIRS : FF_FILES)))
         return true;
     if (IsDots(record) && !(m_nFlags & FF_DOTS))

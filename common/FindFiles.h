@@ -8,7 +8,8 @@
 #include <atomic>
 #include <vector>
 
-// Listing flags.
+// Listing flags. A link to a folder counts as a file, as every walk handles it: listed with
+// FF_FILES, never with FF_DIRS alone.
 constexpr quint32 FF_FILES = 0x01; // entries that are not folders
 constexpr quint32 FF_DIRS = 0x02;  // folders
 constexpr quint32 FF_DOTS = 0x04;  // "." and ".."
@@ -60,6 +61,10 @@ public:
     void ClearMarks();
     // Sets the thread's sort settings and links the entries into m_pSortHead.
     void SortBy(int key, bool descending);
+    // Reorders the array itself by CompareNames (then by sub-path), so a walk reports in the
+    // same order whatever order the file system lists in. Pointers into the array and the
+    // sort chain become invalid.
+    void SortByName();
 
     qsizetype GetCount() const { return qsizetype(m_aData.size()); }
     bool IsEmpty() const { return m_aData.empty(); }

@@ -25,20 +25,23 @@ constexpr quint32 MF_SKIP_ROOT_FILES = 0x80;
 constexpr quint32 MOVE_BY_RENAME = 0x1; // same file system: files are renamed
 constexpr quint32 MOVE_TREES = 0x2;     // whole sub-folders are renamed in one step
 
-// Finds the pairing partner of a name in a target listing: the first entry, in listing order,
-// that is not marked and whose name equals the name ignoring ASCII case, except that an
-// unmarked entry with exactly the same name wins. Built once per folder, so pairing a folder
-// of n entries costs O(n), not O(n^2).
+// Pairs names with the entries of a target listing. Each name takes its exact namesake first;
+// only a name without one then takes an entry whose name differs only in ASCII case and that
+// is no name's exact namesake, so "Log" never takes the "LOG" that belongs to "LOG". Where
+// several names could take several such entries, they pair in code unit order on both sides:
+// the result never depends on the order of either listing. Hashed once per folder, so pairing
+// a folder of n entries costs about O(n), not O(n^2).
 class CNameIndex
 {
 public:
-    // The list must stay unchanged (marks aside) while the index is used.
+    // The list must stay unchanged while the index is used.
     void Build(const CFindFiles &list);
-    // Index into the list, or -1.
-    qsizetype Find(const CFindFiles &list, QStringView name) const;
+    // For each name, the index of its partner in list, or -1.
+    std::vector<qint32> Pair(const CFindFiles &list, const std::vector<QStringView> &names) const;
 
 private:
     static size_t FoldedHash(QStringView name);
+    qint32 FindExact(const CFindFiles &list, QStringView name) const;
 
     std::vector<qint32> m_aHeads; // bucket -> first entry, -1 for none
     std::vector<qint32> m_aNext;  // entry -> next entry of its bucket in listing order
@@ -127,7 +130,6 @@ private:
     // false when the target folder does not exist.
     bool ListTarget(const QString &dstDir, bool &pair);
     void PairEntries();
-    void ClaimDroppedTwins();
     bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
@@ -148,7 +150,7 @@ private:
     void RecordRun(const QString &summary, bool canceled);
 
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
-    QStringList m_aDroppedNames;  // Sync: source names the filters dropped in this folder
+    QStringList m_aDroppedNames;  // source names the filters dropped in this folder
     std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
     CNameIndex m_nameIndex;
     // '/'-separated, empty when the roots do not nest: the target root relative to the source

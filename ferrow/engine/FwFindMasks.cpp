@@ -121,11 +121,12 @@ bool CFwFind::AcceptEntry(CFindData &entry)
     return MatchMasks(QString::fromRawData(name.data(), name.size()), MF_INCL_FILES);
 }
 
-// Sync keeps a target entry whose source twin exists but was filtered out, as it keeps the
-// twins of names the masks exclude.
+// A filtered-out name still owns its exact namesake in the target, so no name differing only
+// in case is paired with it; Sync also keeps that namesake, as it keeps the twins of names the
+// masks exclude.
 void CFwFind::DropEntry(const CFindData &entry)
 {
-    if (m_pInfo->m_nOpMode == OP_SYNC)
+    if (m_bHasTarget)
         m_aDroppedNames.append(entry.GetName());
 }
 

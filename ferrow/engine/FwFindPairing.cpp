@@ -3,6 +3,7 @@
 
 #include "ferrow/engine/FwInfo.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -53,22 +54,53 @@ void CNameIndex::Build(const CFindFiles &list)
     }
 }
 
-qsizetype CNameIndex::Find(const CFindFiles &list, QStringView name) const
+qint32 CNameIndex::FindExact(const CFindFiles &list, QStringView name) const
 {
-    if (m_aHeads.empty())
-        return -1;
-    qsizetype firstFolded = -1;
     for (qint32 i = m_aHeads[FoldedHash(name) & m_nMask]; i >= 0; i = m_aNext[size_t(i)]) {
-        const CFindData &entry = list.GetAt(i);
-        if (entry.m_dwAttributes & ATTR_MARK)
-            continue;
-        const QStringView candidate = entry.GetNameView();
-        if (candidate == name)
+        if (list.GetAt(i).GetNameView() == name)
             return i;
-        if (firstFolded < 0 && EqualsFolded(candidate, name))
-            firstFolded = i;
     }
-    return firstFolded;
+    return -1;
+}
+
+std::vector<qint32> CNameIndex::Pair(const CFindFiles &list, const std::vector<QStringView> &names) const
+{
+    std::vector<qint32> partner(names.size(), -1);
+    if (m_aHeads.empty() || list.IsEmpty())
+        return partner;
+    std::vector<bool> taken(size_t(list.GetCount()), false);
+    std::vector<qint32> rest;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const qint32 found = FindExact(list, names[i]);
+        if (found >= 0 && !taken[size_t(found)]) {
+            partner[i] = found;
+            taken[size_t(found)] = true;
+        } else {
+            rest.push_back(qint32(i));
+        }
+    }
+    // Each remaining name, in code unit order, takes the smallest free name that differs
+    // only in case.
+    std::sort(rest.begin(), rest.end(), [&names](qint32 a, qint32 b) {
+        return names[size_t(a)].compare(names[size_t(b)], Qt::CaseSensitive) < 0;
+    });
+    for (const qint32 i : rest) {
+        const QStringView name = names[size_t(i)];
+        qint32 best = -1;
+        for (qint32 j = m_aHeads[FoldedHash(name) & m_nMask]; j >= 0; j = m_aNext[size_t(j)]) {
+            if (taken[size_t(j)])
+                continue;
+            const QStringView candidate = list.GetAt(j).GetNameView();
+            if (EqualsFolded(candidate, name)
+                && (best < 0 || candidate.compare(list.GetAt(best).GetNameView(), Qt::CaseSensitive) < 0))
+                best = j;
+        }
+        if (best >= 0) {
+            partner[size_t(i)] = best;
+            taken[size_t(best)] = true;
+        }
+    }
+    return partner;
 }
 
 // Marks the source entries to act on and the target entries that have a source twin, and
@@ -78,14 +110,24 @@ void CFwFind::PairEntries()
     const int op = m_pInfo->m_nOpMode;
     const quint32 options = m_pInfo->m_nOptions;
     const bool pairsFolders = op == OP_SYNC || op == OP_COMPARE;
+    // Every source name claims its exact namesake: folders that take no part and names the
+    // filters dropped too, so no other name can take it for a different-case twin.
+    std::vector<QStringView> names;
+    names.reserve(size_t(GetCount() + m_aDroppedNames.size()));
+    for (const CFindData &s : std::as_const(*this))
+        names.push_back(s.GetNameView());
+    for (const QString &name : std::as_const(m_aDroppedNames))
+        names.push_back(name);
     m_nameIndex.Build(m_dstList);
+    const std::vector<qint32> twin = m_nameIndex.Pair(m_dstList, names);
+
     m_aPartner.assign(size_t(GetCount()), -1);
     for (qsizetype i = 0; i < GetCount(); ++i) {
         CFindData &s = GetAt(i);
         const bool folder = s.IsWalkableDir();
         if (folder && !pairsFolders)
             continue;
-        const qsizetype found = m_nameIndex.Find(m_dstList, s.GetNameView());
+        const qint32 found = twin[size_t(i)];
         if (found >= 0) {
             CFindData &t = m_dstList.GetAt(found);
             if (folder) {
@@ -99,7 +141,7 @@ void CFwFind::PairEntries()
                     s.m_dwAttributes |= ATTR_MARK;
             }
             if (!folder)
-                m_aPartner[size_t(i)] = qint32(found);
+                m_aPartner[size_t(i)] = found;
             t.m_dwAttributes |= ATTR_MARK;
         } else if (!(options & OPT_OVERWRITE_ONLY)
                    && ((options & OPT_NO_OVERWRITE) || op == OP_UPDATE || op == OP_SYNC)) {
@@ -111,14 +153,11 @@ void CFwFind::PairEntries()
                 s.m_dwAttributes &= ~ATTR_MARK;
         }
     }
-    ClaimDroppedTwins();
-}
-
-void CFwFind::ClaimDroppedTwins()
-{
-    for (const QString &name : std::as_const(m_aDroppedNames)) {
-        const qsizetype found = m_nameIndex.Find(m_dstList, name);
-        if (found >= 0)
-            m_dstList.GetAt(found).m_dwAttributes |= ATTR_MARK;
+    // Sync keeps the target twins of names the filters dropped.
+    if (op == OP_SYNC) {
+        for (size_t k = size_t(GetCount()); k < twin.size(); ++k) {
+            if (twin[k] >= 0)
+                m_dstList.GetAt(twin[k]).m_dwAttributes |= ATTR_MARK;
+        }
     }
 }

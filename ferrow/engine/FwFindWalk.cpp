@@ -75,17 +75,24 @@ void CFwFind::ProcessFolder(const QString &rel)
     QString dstDir;
     if (m_bHasTarget)
         dstDir = op == OP_GATHER ? m_strDstRoot : SubDir(m_strDstRoot, rel);
-    bool pair = m_bHasTarget && PairsWithTarget(op, options);
+    const bool pair = m_bHasTarget && PairsWithTarget(op, options);
 
     m_pLogDlg->SetFolderText(srcDir, dstDir);
     if (!ListSource(srcDir) || IsCanceled())
         return;
-    if (pair && !ListTarget(dstDir, pair))
+    bool targetExists = pair;
+    if (pair && !ListTarget(dstDir, targetExists))
         return;
-    if (pair)
-        PairEntries();
-    else
+    // A missing target folder pairs with nothing: every file is new there, but Sync's masks
+    // and Overwrite only still apply.
+    if (!targetExists)
         m_dstList.Reset();
+    // Reports follow name order, not the order the file system lists in.
+    SortByName();
+    if (pair) {
+        m_dstList.SortByName();
+        PairEntries();
+    }
 
     ResetFolderCounters();
     const bool skipFiles = rel.isEmpty() && (m_nMaskFlags & MF_SKIP_ROOT_FILES);
@@ -294,10 +301,6 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
                 removeDirs.append(name.toString());
             continue;
         }
-        // Without Subdirectories the source lists no link to a folder either, so its twin
-        // here would look target-only.
-        if (t.IsDirectory() && !subDirs)
-            continue;
         if (m_nRunMode == Listing || RunFileOp(OP_DELETE, QString(), report.dstDir, &t, nullptr)) {
             // The folder line goes just before the first line that follows it.
             WriteHeaderOnce(report, true);

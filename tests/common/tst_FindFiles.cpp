@@ -107,21 +107,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("flags");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("files") << FF_FILES << QStringList({u"..."_s, u".hidden"_s, u"a.txt"_s});
+        // Links of every kind are files: a walk never enters a link to a folder.
+        const QStringList files = {u"..."_s, u".hidden"_s, u"a.txt"_s, u"dangling"_s, u"dirlink"_s, u"filelink"_s};
+        QTest::newRow("files") << FF_FILES << files;
         QTest::newRow("folders") << FF_DIRS << QStringList({u"sub"_s});
-        QTest::newRow("both") << (FF_FILES | FF_DIRS) << QStringList({u"..."_s, u".hidden"_s, u"a.txt"_s, u"sub"_s});
+        QTest::newRow("both") << (FF_FILES | FF_DIRS) << (files + QStringList{u"sub"_s});
         QTest::newRow("folders and dots") << (FF_DIRS | FF_DOTS) << QStringList({u"."_s, u".."_s, u"sub"_s});
         // The dot entries are folders, so they need FF_DIRS as well.
-        QTest::newRow("files and dots") << (FF_FILES | FF_DOTS) << QStringList({u"..."_s, u".hidden"_s, u"a.txt"_s});
+        QTest::newRow("files and dots") << (FF_FILES | FF_DOTS) << files;
         QTest::newRow("everything") << (FF_FILES | FF_DIRS | FF_DOTS)
-                                    << QStringList({u"."_s, u".."_s, u"..."_s, u".hidden"_s, u"a.txt"_s, u"sub"_s});
+                                    << (QStringList{u"."_s, u".."_s} + files + QStringList{u"sub"_s});
         QTest::newRow("nothing") << 0u << QStringList();
     }
     void flagsSelectKinds()
     {
         QFETCH(quint32, flags);
         QFETCH(QStringList, expected);
-        TestTree tree({u"a.txt=abc"_s, u".hidden"_s, u"..."_s, u"sub/"_s});
+        TestTree tree({u"a.txt=abc"_s, u".hidden"_s, u"..."_s, u"sub/"_s, u"dirlink->sub"_s,
+                       u"filelink->a.txt"_s, u"dangling->missing"_s});
         CFTPFindFiles list;
         QVERIFY(list.ListFolder(tree.Root(), 0, flags));
         QCOMPARE(Names(list), expected);
@@ -146,8 +149,8 @@ private Q_SLOTS:
         QTest::newRow("elsewhere") << false << (FF_FILES | FF_DIRS) << all << 1;
         QTest::newRow("mount root") << true << (FF_FILES | FF_DIRS) << atRoot << 1;
         QTest::newRow("mount root, raw") << true << FF_RAW << (QStringList({u"."_s, u".."_s}) + all) << 0;
-        // No folder reaches the check, so the file system is never asked.
-        QTest::newRow("mount root, files only") << true << FF_FILES << QStringList({u".Trash-7"_s}) << 0;
+        // No folder reaches the check, so the file system is never asked; the link is a file.
+        QTest::newRow("mount root, files only") << true << FF_FILES << QStringList({u".Trash-5"_s, u".Trash-7"_s}) << 0;
     }
     void trashFolderOnlyHiddenAtMountRoot()
     {
@@ -300,6 +303,32 @@ private Q_SLOTS:
         QVERIFY(list.m_strSubPath.isEmpty());
         QVERIFY(list.ListFolder(top, 0, FF_FILES));
         QCOMPARE(Names(list), QStringList({u"a.txt"_s}));
+    }
+
+    // Letters fold, names that differ only in case go in code unit order, and entries of a
+    // gathered listing with the same name go by their sub-folder.
+    void sortByNameReordersTheArray()
+    {
+        const QStringList names = {u"b"_s, u"Log"_s, u"_x"_s, u"a.txt"_s, u"LOG"_s, u"log"_s, u"A.txt"_s,
+                                   u"a-rather-long-name.txt"_s, u"10"_s, u"9"_s, u"\u00e9"_s, u"Z"_s};
+        TestTree tree({u"top/sub/b"_s, u"top/a/b"_s});
+        for (const QString &name : names)
+            tree.MakeFile(u"top/"_s + name, {});
+        CFTPFindFiles list;
+        QVERIFY(list.ListFolder(tree.Path(u"top"_s), 0, FF_FILES));
+        list.m_strSubPath = u"sub"_s;
+        QVERIFY(list.ListFolder(tree.Path(u"top"_s), 0, FF_FILES));
+        list.m_strSubPath = u"a"_s;
+        QVERIFY(list.ListFolder(tree.Path(u"top"_s), 0, FF_FILES));
+        list.SortBy(SORT_NAME, false);
+        list.SortByName();
+        QVERIFY(!list.m_pSortHead);
+        QStringList order;
+        for (const CFindData &entry : std::as_const(list))
+            order << entry.GetRelName(false);
+        QCOMPARE(order, QStringList({u"10"_s, u"9"_s, u"_x"_s, u"a-rather-long-name.txt"_s, u"A.txt"_s,
+                                     u"a.txt"_s, u"b"_s, u"a/b"_s, u"sub/b"_s, u"LOG"_s, u"Log"_s, u"log"_s,
+                                     u"Z"_s, u"\u00e9"_s}));
     }
 
     void findByFullPathPrefersExactCase()

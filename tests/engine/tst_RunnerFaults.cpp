@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FTPFindFiles.h"
+#include "common/platform/Errors.h"
 #include "ferrow/engine/FwFind.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace RunnerTest;
@@ -21,29 +23,45 @@ CFwInfo Sheet(int op, quint32 options, const QString &src, const QString &dst)
     return sheet;
 }
 
-char16_t Fold(char16_t c)
+// A listing of made-up file names in the order given, as a file system might list them.
+class ScriptedListing : public CFTPFindFiles
 {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
-
-// The pairing rule written out as the plain scan it must equal.
-qsizetype LinearPartner(const CFindFiles &list, const QString &name)
-{
-    qsizetype folded = -1;
-    for (qsizetype i = 0; i < list.GetCount(); ++i) {
-        const CFindData &entry = list.GetAt(i);
-        if (entry.m_dwAttributes & ATTR_MARK)
-            continue;
-        const QString candidate = entry.GetName();
-        if (candidate == name)
-            return i;
-        if (folded < 0 && candidate.size() == name.size()
-            && std::equal(candidate.begin(), candidate.end(), name.begin(),
-                          [](QChar a, QChar b) { return Fold(a.unicode()) == Fold(b.unicode()); }))
-            folded = i;
+public:
+    explicit ScriptedListing(const QStringList &names)
+        : m_names(names)
+    {
+        ListFolder(u"/scripted"_s, 0, FF_FILES);
     }
-    return folded;
-}
+
+protected:
+    Platform::FindHandle DoFindFirst(const QString &, quintptr, Platform::FindRecord &record) override
+    {
+        m_next = 0;
+        return Fill(record) ? 1 : 0;
+    }
+    bool DoFindNext(Platform::FindHandle, quintptr, Platform::FindRecord &record) override
+    {
+        return Fill(record);
+    }
+    void DoFindClose(Platform::FindHandle, quintptr) override {}
+
+private:
+    bool Fill(Platform::FindRecord &record)
+    {
+        if (m_next >= m_names.size()) {
+            Platform::SetLastError(ERROR_NO_MORE_FILES);
+            return false;
+        }
+        const QString &name = m_names[m_next++];
+        record = Platform::FindRecord();
+        std::copy_n(name.utf16(), name.size(), record.cFileName);
+        record.nNameLength = name.size();
+        return true;
+    }
+
+    QStringList m_names;
+    qsizetype m_next = 0;
+};
 
 } // namespace
 
@@ -59,7 +77,10 @@ private Q_SLOTS:
     void syncNeverRemovesItsSource();
     void summaryAbove4TiB();
     void pairingPrefersExactCase();
-    void pairingIndexEqualsLinearScan();
+    void pairingIgnoresListingOrder_data();
+    void pairingIgnoresListingOrder();
+    void caseTwinsReachTheTarget_data();
+    void caseTwinsReachTheTarget();
     void emptyFilesAreStillCopied();
     void deleteConfirmation_data();
     void deleteConfirmation();
@@ -67,6 +88,8 @@ private Q_SLOTS:
     void sheetOptionsAreRestored();
     void nestedDeleteRestoresTheRunner();
     void linksAreNeverFollowed();
+    void linksAreCopiedOnce_data();
+    void linksAreCopiedOnce();
 };
 
 void tst_RunnerFaults::targetInsideSourceIsNotWalked_data()
@@ -167,29 +190,107 @@ void tst_RunnerFaults::pairingPrefersExactCase()
                            "1 file(s), 1KByte, 1 file(s) Removed"}), {}, {}));
 }
 
-// The hashed lookup gives what the plain scan from the start of the listing gives, for
-// every name, as entries get paired one after the other.
-void tst_RunnerFaults::pairingIndexEqualsLinearScan()
+void tst_RunnerFaults::pairingIgnoresListingOrder_data()
 {
-    const QStringList names = L({"a", "A", "ab", "Ab", "aB", "AB", "x.txt", "X.TXT", "x.TXT", "é", "É",
-                                 "long-name-beyond-fourteen", "LONG-name-beyond-fourteen", "b"});
-    TestTree tree;
-    for (const QString &name : names)
-        tree.MakeFile(name, {});
-    CFTPFindFiles list;
-    QVERIFY(list.ListFolder(tree.Root(), 0, FF_FILES));
-    QCOMPARE(list.GetCount(), names.size());
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<QStringList>("target");
+    QTest::addColumn<QStringList>("pairs"); // "source>target"
 
-    CNameIndex index;
-    index.Build(list);
-    QStringList queries = names;
-    queries += L({"AB", "ab", "aB", "X.txt", "x.txt", "É", "missing", "B", "b", "A", "a"});
-    for (const QString &query : std::as_const(queries)) {
-        const qsizetype expected = LinearPartner(list, query);
-        QCOMPARE(index.Find(list, query), expected);
-        if (expected >= 0)
-            list[expected].m_dwAttributes |= ATTR_MARK;
-    }
+    QTest::newRow("Log and LOG, target LOG") << L({"Log", "LOG"}) << L({"LOG"}) << L({"LOG>LOG"});
+    QTest::newRow("x.c and X.c, target X.c") << L({"x.c", "X.c"}) << L({"X.c"}) << L({"X.c>X.c"});
+    QTest::newRow("notes.md and NOTES.MD, target NOTES.MD")
+        << L({"notes.md", "NOTES.MD"}) << L({"NOTES.MD"}) << L({"NOTES.MD>NOTES.MD"});
+    QTest::newRow("each name its own twin") << L({"a", "A"}) << L({"A", "a"}) << L({"A>A", "a>a"});
+    QTest::newRow("names without a twin take one differing in case")
+        << L({"A.txt", "b", "c"}) << L({"a.TXT", "B", "d"}) << L({"A.txt>a.TXT", "b>B"});
+    QTest::newRow("a twin of another name is never taken")
+        << L({"Log", "log"}) << L({"LOG", "log"}) << L({"Log>LOG", "log>log"});
+    QTest::newRow("two names, one entry differing in case") << L({"Log", "LOG"}) << L({"log"}) << L({"LOG>log"});
+    QTest::newRow("two names, two entries differing in case")
+        << L({"Log", "lOG"}) << L({"log", "LOG"}) << L({"Log>LOG", "lOG>log"});
+    QTest::newRow("only ASCII letters fold") << L({"é", "a"}) << L({"É", "b"}) << L({});
+}
+
+// Every order of either listing gives the same pairs.
+void tst_RunnerFaults::pairingIgnoresListingOrder()
+{
+    QFETCH(QStringList, source);
+    QFETCH(QStringList, target);
+    QFETCH(QStringList, pairs);
+
+    pairs.sort();
+    std::sort(source.begin(), source.end());
+    do {
+        std::sort(target.begin(), target.end());
+        do {
+            ScriptedListing src(source);
+            ScriptedListing dst(target);
+            QCOMPARE(src.GetCount(), source.size());
+            CNameIndex index;
+            index.Build(dst);
+            std::vector<QStringView> names;
+            for (const CFindData &entry : std::as_const(src))
+                names.push_back(entry.GetNameView());
+            const std::vector<qint32> partner = index.Pair(dst, names);
+            QStringList paired;
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (partner[i] >= 0)
+                    paired << names[i].toString() + u'>' + dst[partner[i]].GetName();
+            }
+            paired.sort();
+            if (paired != pairs)
+                qWarning() << "source" << source << "target" << target;
+            QCOMPARE(paired, pairs);
+        } while (std::next_permutation(target.begin(), target.end()));
+    } while (std::next_permutation(source.begin(), source.end()));
+}
+
+void tst_RunnerFaults::caseTwinsReachTheTarget_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QStringList>("src");
+    QTest::addColumn<QStringList>("dst");
+    QTest::addColumn<QStringList>("dstAfter");
+
+    const QStringList src = L({"Log=lower@+10", "LOG=upper@+10", "x.c=x", "X.c=X", "notes.md=n", "NOTES.MD=N",
+                               "a.txt=a", "A.txt=A", "b.txt=b", "B.txt=B@+10"});
+    const QStringList dst = L({"LOG=old", "X.c=X", "NOTES.MD=old@-10", "A.txt=A", "B.txt=old"});
+    const QStringList after = L({"A.txt=A", "B.txt=B", "LOG=upper", "Log=lower", "NOTES.MD=N", "X.c=X",
+                                 "a.txt=a", "b.txt=b", "notes.md=n", "x.c=x"});
+    QTest::newRow("update") << int(OP_UPDATE) << QString() << src << dst << after;
+    QTest::newRow("sync") << int(OP_SYNC) << QString() << src << dst << after;
+    // The filtered LOG still owns the target's LOG: Log is new there, not an update of LOG.
+    QTest::newRow("update, the twin filtered out by size")
+        << int(OP_UPDATE) << u"size=1 mode=10"_s << L({"Log#2000@+10", "LOG=upper@+10"}) << L({"LOG=old"})
+        << L({"LOG=old", "Log#2000"});
+}
+
+// Names that differ only in case each reach their own namesake; a second run copies nothing.
+void tst_RunnerFaults::caseTwinsReachTheTarget()
+{
+    QFETCH(int, op);
+    QFETCH(QString, filters);
+    QFETCH(QStringList, src);
+    QFETCH(QStringList, dst);
+    QFETCH(QStringList, dstAfter);
+
+    Environment env;
+    TestTree source;
+    TestTree target;
+    Build(source, src);
+    Build(target, dst);
+    CFwInfo sheet = Sheet(op, OPT_HIDDEN, source.Root(), target.Root());
+    ApplyFilters(sheet, filters);
+
+    RecordingWindow first(sheet);
+    RunDriver(first);
+    QCOMPARE(Snapshot(target), dstAfter);
+
+    RecordingWindow second(sheet);
+    RunDriver(second);
+    QCOMPARE(second.m_lines, QStringList{second.m_lines.first()} << u"0 file(s), 0KB"_s);
+    QCOMPARE(Snapshot(target), dstAfter);
 }
 
 // A selection of empty files has a byte total of 0 but is still carried out.
@@ -332,8 +433,7 @@ void tst_RunnerFaults::linksAreNeverFollowed()
     QCOMPARE(Snapshot(syncTarget), QStringList{u"a.txt=A"_s});
     QVERIFY(syncWindow.m_lines.contains(u"  lnk ... Removed"_s));
 
-    // Without Subdirectories neither side lists links to folders as entries to pair: the
-    // target's link is not taken for a target-only file.
+    // Without Subdirectories both sides list the link as a file, so the two pair.
     TestTree flatSource;
     TestTree flatTarget;
     Build(flatSource, {link});
@@ -351,6 +451,48 @@ void tst_RunnerFaults::linksAreNeverFollowed()
     QCOMPARE(Snapshot(deleteSource), QStringList());
 
     QCOMPARE(Snapshot(outside), QStringList{u"keep.txt=K"_s});
+}
+
+void tst_RunnerFaults::linksAreCopiedOnce_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<quint32>("options");
+    QTest::addColumn<QStringList>("dstAfter");
+
+    const QStringList tree = L({"dangling->missing", "docs/", "docs/a.txt=A", "file.txt=F", "filelink->file.txt",
+                                "html->docs", "sub/", "sub/up->.."});
+    const QStringList flat = L({"dangling->missing", "file.txt=F", "filelink->file.txt", "html->docs"});
+    QTest::newRow("update") << int(OP_UPDATE) << quint32(OPT_SUBDIRS) << tree;
+    QTest::newRow("update, one folder") << int(OP_UPDATE) << 0u << flat;
+    QTest::newRow("sync") << int(OP_SYNC) << quint32(OPT_SUBDIRS) << tree;
+    QTest::newRow("sync, one folder") << int(OP_SYNC) << 0u << flat;
+    QTest::newRow("copy, No Overwrite") << int(OP_COPY) << quint32(OPT_SUBDIRS | OPT_NO_OVERWRITE) << tree;
+}
+
+// Links to folders, to files and to nothing are files to every walk: copied as links by the
+// first run, and found unchanged by the second.
+void tst_RunnerFaults::linksAreCopiedOnce()
+{
+    QFETCH(int, op);
+    QFETCH(quint32, options);
+    QFETCH(QStringList, dstAfter);
+
+    Environment env;
+    TestTree source;
+    Build(source, L({"docs/a.txt=A", "file.txt=F", "html->docs", "filelink->file.txt", "dangling->missing",
+                     "sub/up->.."}));
+    TestTree target;
+    CFwInfo sheet = Sheet(op, options | OPT_HIDDEN, source.Root(), target.Root());
+
+    RecordingWindow first(sheet);
+    RunDriver(first);
+    QCOMPARE(Snapshot(target), dstAfter);
+    QVERIFY(!first.m_bRunError);
+
+    RecordingWindow second(sheet);
+    RunDriver(second);
+    QCOMPARE(second.m_lines, QStringList{second.m_lines.first()} << u"0 file(s), 0KB"_s);
+    QCOMPARE(Snapshot(target), dstAfter);
 }
 
 REGISTER_TEST(tst_RunnerFaults)

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/FTPFindFiles.h"
 #include "common/platform/FileSystem.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
@@ -32,20 +31,12 @@ private Q_SLOTS:
 };
 
 // Sub-folders before the one that exists in the target are renamed whole; that one and every
-// later one are moved file by file. The order is the order the platform lists them in.
+// later one are moved file by file. Sub-folders are walked in name order.
 void tst_RunnerMove::treeRenameFallsBackWhenTargetFolderExists()
 {
     Environment env;
-    TestTree source({u"root.txt=R"_s, u"a/x.txt=X"_s, u"b/y.txt=Y"_s, u"c/z.txt=Z"_s});
+    TestTree source({u"root.txt=R"_s, u"c/z.txt=Z"_s, u"b/y.txt=Y"_s, u"a/x.txt=X"_s});
     TestTree target({u"b/other.txt=O"_s});
-    CFTPFindFiles folders;
-    QVERIFY(folders.ListFolder(source.Root(), 0, FF_DIRS));
-    qsizetype existingAt = -1;
-    for (qsizetype i = 0; i < folders.GetCount(); ++i) {
-        if (folders[i].GetName() == u"b")
-            existingAt = i;
-    }
-    QVERIFY(existingAt >= 0);
 
     CFwInfo sheet = MoveSheet(source.Root(), target.Root(), OPT_SUBDIRS | OPT_HIDDEN);
     RecordingWindow window(sheet);
@@ -54,10 +45,9 @@ void tst_RunnerMove::treeRenameFallsBackWhenTargetFolderExists()
     QCOMPARE(Snapshot(source), QStringList());
     QCOMPARE(Snapshot(target), L({"a/", "a/x.txt=X", "b/", "b/other.txt=O", "b/y.txt=Y", "c/", "c/z.txt=Z",
                                   "root.txt=R"}));
-    // The root's file, plus one file in each folder moved file by file; the renamed trees are
-    // not named once the shortcut was given up.
-    const qsizetype fileByFile = 1 + (folders.GetCount() - existingAt);
-    QCOMPARE(window.m_lines.last(), u"%1 file(s), 1KB"_s.arg(fileByFile));
+    // The root's file, plus the files of b and c moved one by one; the renamed tree a is not
+    // named once the shortcut was given up.
+    QCOMPARE(window.m_lines.last(), u"3 file(s), 1KB"_s);
     QCOMPARE(window.m_calculating, QList<bool>()); // no counting pass when renaming
     QCOMPARE(window.m_beginProgress, QList<bool>{false});
 }

@@ -25,6 +25,9 @@ private Q_SLOTS:
     void operations_data();
     void operations();
     void updateIntoMissingTarget();
+    void missingTargetKeepsTheSelection_data();
+    void missingTargetKeepsTheSelection();
+    void reportFollowsNameOrder();
 };
 
 void tst_RunnerOperations::operations_data()
@@ -278,6 +281,80 @@ void tst_RunnerOperations::updateIntoMissingTarget()
     RecordingWindow second(sheet);
     RunDriver(second);
     QCOMPARE(second.m_lines, QStringList{first.m_lines.first()} << u"0 file(s), 0KB"_s);
+}
+
+void tst_RunnerOperations::missingTargetKeepsTheSelection_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<quint32>("options");
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QString>("exclude");
+    QTest::addColumn<QStringList>("dstAfter");
+    QTest::addColumn<QString>("summary");
+
+    const QStringList txt = L({"new/", "new/a.txt=A", "new/sub/", "new/sub/c.txt=C"});
+    QTest::newRow("sync, include mask") << int(OP_SYNC) << (S | H) << u"*.txt"_s << QString() << txt
+                                        << u"2 file(s), 1KB"_s;
+    QTest::newRow("sync, exclude mask") << int(OP_SYNC) << (S | H) << QString() << u"*.doc"_s << txt
+                                        << u"2 file(s), 1KB"_s;
+    QTest::newRow("sync, one folder") << int(OP_SYNC) << H << u"*.txt"_s << QString() << L({"new/", "new/a.txt=A"})
+                                      << u"1 file(s), 1KB"_s;
+    // Nothing is present in a folder that does not exist, so Overwrite only copies nothing.
+    QTest::newRow("update, Overwrite only") << int(OP_UPDATE) << (S | H | OPT_OVERWRITE_ONLY) << QString()
+                                            << QString() << L({}) << u"0 file(s), 0KB"_s;
+    QTest::newRow("copy, Overwrite only") << int(OP_COPY) << (H | OPT_OVERWRITE_ONLY) << QString() << QString()
+                                          << L({}) << u"0 file(s), 0KB"_s;
+}
+
+// A target folder that does not exist yet holds nothing: every file is new there, and the
+// masks and Overwrite only still decide what is copied.
+void tst_RunnerOperations::missingTargetKeepsTheSelection()
+{
+    QFETCH(int, op);
+    QFETCH(quint32, options);
+    QFETCH(QString, include);
+    QFETCH(QString, exclude);
+    QFETCH(QStringList, dstAfter);
+    QFETCH(QString, summary);
+
+    Environment env;
+    TestTree source({u"a.txt=A"_s, u"b.doc=B"_s, u"sub/c.txt=C"_s, u"sub/d.doc=D"_s});
+    TestTree target;
+    CFwInfo sheet = MakeSheet(op, options, source.Root(), target.Path(u"new"_s));
+    sheet.m_strInclude = include;
+    sheet.m_strExclude = exclude;
+    sheet.m_nOptions |= (include.isEmpty() ? 0 : OPT_INCLUDE) | (exclude.isEmpty() ? 0 : OPT_EXCLUDE);
+    RecordingWindow window(sheet);
+    RunDriver(window);
+    QCOMPARE(Snapshot(target), dstAfter);
+    QCOMPARE(window.m_lines.last(), summary);
+}
+
+// Each folder reports in name order (letters folded, then exact code units), sub-folders
+// too, however the trees were made and whatever order the file system lists in.
+void tst_RunnerOperations::reportFollowsNameOrder()
+{
+    const QStringList src = L({"b.txt=1", "Zed=2", "B.TXT=3", "sub2/z=4", "a.txt=5", "Sub1/m=6", "_u.txt=7",
+                               "sub10/k=8", "sub2/A=9"});
+    const QStringList dst = L({"old-b=x", "sub2/old=x", "c.txt=x", "Old-a=x"});
+    const QStringList expected = L({"Sync <S> --> <T>", "<S>", "  _u.txt", "  a.txt", "  B.TXT", "  b.txt", "  Zed",
+                                    "  c.txt ... Removed", "  Old-a ... Removed", "  old-b ... Removed",
+                                    "<S>/Sub1", "  m", "<S>/sub10", "  k", "<S>/sub2", "  A", "  z",
+                                    "  old ... Removed", "9 file(s), 1KByte, 4 file(s) Removed"});
+    for (const bool reversed : {false, true}) {
+        Environment env;
+        TestTree source;
+        TestTree target;
+        Build(source, reversed ? QList(src.rbegin(), src.rend()) : src);
+        Build(target, reversed ? QList(dst.rbegin(), dst.rend()) : dst);
+        CFwInfo sheet = MakeSheet(OP_SYNC, S | H, source.Root(), target.Root());
+        RecordingWindow window(sheet);
+        RunDriver(window);
+        QStringList lines = window.m_lines;
+        for (QString &line : lines)
+            line.replace(source.Root(), u"<S>"_s).replace(target.Root(), u"<T>"_s);
+        QCOMPARE(lines, expected);
+    }
 }
 
 REGISTER_TEST(tst_RunnerOperations)
