@@ -105,9 +105,9 @@ void tst_RunRoots::distinctFoldersRun_data()
     QTest::newRow("names differing in case") << int(OP_COPY) << u"data"_s << u"DATA"_s
                                              << L({"DATA/a.txt=A"});
     // ".." after a link leads to the parent of the link's target, not back to where the
-    // link lies.
+    // link lies. The link itself is a file to the run and is copied as a link.
     QTest::newRow("'..' after a link") << int(OP_COPY) << u"links"_s << u"links/up/.."_s
-                                        << L({"other/b.txt=B"});
+                                        << L({"other/b.txt=B", "other/up->../other/inner"});
     // Delete and Find have no target: whatever it says does not matter.
     QTest::newRow("find, target the source") << int(OP_FIND) << u"data"_s << u"data"_s << QStringList();
 }
