@@ -148,6 +148,11 @@ bool CFileSide::Rename(const QString &oldName, const QString &newName)
     return !FailIfRemote() && Platform::MoveFile(oldName, newName, &m_anchor, &m_anchor);
 }
 
+bool CFileSide::ReadLink(const QString &name, QByteArray &text)
+{
+    return !FailIfRemote() && Platform::ReadSymlink(name, text, &m_anchor);
+}
+
 bool CFileSide::SetRoot(const QString &root)
 {
     if (FailIfRemote())

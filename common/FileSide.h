@@ -59,6 +59,8 @@ public:
     bool RemoveDir(const QString &name);
     // Never replaces an existing target.
     bool Rename(const QString &oldName, const QString &newName);
+    // The text of a symbolic link.
+    bool ReadLink(const QString &name, QByteArray &text);
 
     // From here on, the entries below root are reached through open folders and no link below
     // root is followed (a job's walk). Without a root, paths are taken as written.

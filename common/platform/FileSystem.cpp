@@ -207,17 +207,28 @@ bool MoveFile(const QString &oldPath, const QString &newPath, PathAnchor *oldAnc
     return FailAt(err, dst);
 }
 
+bool ReadSymlink(const QString &path, QByteArray &text, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveAt(anchor, EncodeName(path), at))
+        return false;
+    text.resize(PATH_MAX);
+    const ssize_t length = ::readlinkat(at.Fd(), at.name.constData(), text.data(), size_t(text.size()));
+    if (length < 0)
+        return FailAt(errno, at);
+    text.truncate(length);
+    return true;
+}
+
 bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAccess, quint64 ftLastWrite,
                  PathAnchor *sourceAnchor, PathAnchor *targetAnchor)
 {
     AtPath from, to;
     if (!ResolveAt(sourceAnchor, EncodeName(source), from) || !ResolveAt(targetAnchor, EncodeName(target), to))
         return false;
-    QByteArray text(PATH_MAX, Qt::Uninitialized);
-    const ssize_t length = ::readlinkat(from.Fd(), from.name.constData(), text.data(), size_t(text.size()));
-    if (length < 0)
-        return FailAt(errno, from);
-    text.truncate(length);
+    QByteArray text;
+    if (!ReadSymlink(source, text, sourceAnchor))
+        return false;
 
     struct stat st;
     const bool exists = LstatAt(to, st);

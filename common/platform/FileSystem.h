@@ -78,6 +78,8 @@ bool MoveFile(const QString &oldPath, const QString &newPath, PathAnchor *oldAnc
 // the given times and, as root, the source link's owner.
 bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAccess, quint64 ftLastWrite,
                  PathAnchor *sourceAnchor = nullptr, PathAnchor *targetAnchor = nullptr);
+// The text of the symbolic link path.
+bool ReadSymlink(const QString &path, QByteArray &text, PathAnchor *anchor = nullptr);
 // Gives the folder target the mode, times and, as root, owner and group of the folder source,
 // each only where it differs. False when either is no folder (a link included) or a change
 // fails.

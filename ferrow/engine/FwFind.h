@@ -88,6 +88,8 @@ public:
     // The compare decision for one pair of files: 1, or 0 when the contents could not be read.
     int CompareFiles(const QString &srcPath, const QString &dstPath, const CFindData *srcEntry,
                      const CFindData *dstEntry);
+    int CompareLinks(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry,
+                     const CFindData &dstEntry);
 
     CFwInfo *m_pInfo;         // the sheet; its options change only inside Run's root-files call
     CRunWindow *m_pLogDlg;    // the window that started the run

@@ -25,7 +25,9 @@ int CFwFind::CompareFiles(const QString &srcPath, const QString &dstPath, const 
     int result = 1;
     // Two empty files are never read.
     if (srcSize != 0 && (settings & CMP_CONTENT)) {
-        const int same = CompareContents(srcPath, dstPath);
+        const int same = (srcEntry->IsLink() || dstEntry->IsLink())
+            ? CompareLinks(srcPath, dstPath, *srcEntry, *dstEntry)
+            : CompareContents(srcPath, dstPath);
         if (same < 0) {
             WriteNote(u"  <<< Mismatch >>>"_s);
             ++m_nCount;
@@ -42,6 +44,18 @@ int CFwFind::CompareFiles(const QString &srcPath, const QString &dstPath, const 
         }
     }
     return result;
+}
+
+// Links are never read through: two links are the same when they point at the same text.
+int CFwFind::CompareLinks(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry,
+                          const CFindData &dstEntry)
+{
+    if (srcEntry.IsLink() != dstEntry.IsLink())
+        return -1;
+    QByteArray ours, theirs;
+    if (!m_src.ReadLink(srcPath, ours) || !m_dst.ReadLink(dstPath, theirs))
+        return 0;
+    return ours == theirs ? 1 : -1;
 }
 
 void CFwFind::WriteNote(const QString &note)

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void settings();
     void missingTargetRoot();
     void foldersWithoutSubdirectories();
+    void linksCompareByText();
 };
 
 void tst_RunnerCompare::settings_data()
@@ -121,6 +122,24 @@ void tst_RunnerCompare::foldersWithoutSubdirectories()
     RunDriver(window);
     QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),
              L({"Compare <S> <-> <T>", "<T>", "  < Target > b.txt", "1 file(s) compared, no mismatch"}));
+}
+
+// Links are never read through: the same text is the same link, whatever it points at.
+void tst_RunnerCompare::linksCompareByText()
+{
+    Environment env;
+    FwSettings().m_nCompare = CMP_SIZE | CMP_CONTENT;
+    TestTree source;
+    TestTree target;
+    Build(source, {u"same->docs"_s, u"other->abc1"_s, u"kind->abcd"_s, u"docs/"_s});
+    Build(target, {u"same->docs"_s, u"other->abc2"_s, u"kind=abcd"_s, u"docs/"_s});
+    CFwInfo sheet = MakeSheet(OP_COMPARE, OPT_HIDDEN, source.Root(), target.Root());
+    RecordingWindow window(sheet);
+    RunDriver(window);
+    QVERIFY(!window.m_bRunError);
+    QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),
+             L({"Compare <S> <-> <T>", "<S>", "  kind  <<< Mismatch >>>", "  other  <<< Mismatch >>>",
+                "3 file(s) compared, 2 file(s) mismatched"}));
 }
 
 REGISTER_TEST(tst_RunnerCompare)
