@@ -65,6 +65,8 @@ public:
     void Run();
     // False when there is nothing to report (a run cancelled before it did anything).
     bool Finish();
+    // What the counting pass had to say (a folder it could not list), once the header stands.
+    void WritePendingLines();
 
     // Masks and filters.
     void ParseMasks(const QString &text, bool include);
@@ -140,6 +142,8 @@ private:
     void ListOneSideEntries(FolderReport &report);
     void RemoveStaleTemporaries(const QString &dstDir);
     void FolderError(const QString &folder, quint32 error);
+    void StopAtListing(const QString &folder, quint32 error);
+    void LogOrKeep(const QString &line);
     bool PrepareTargetFolder(const QString &dstSub);
     void WalkSubFolders(const QString &rel, const QStringList &subDirs);
     void RemoveTargetFolder(const QString &subRel);
@@ -152,6 +156,7 @@ private:
     void RecordRun(const QString &summary, bool canceled);
 
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
+    QStringList m_aPendingLines;  // lines of the counting pass, written after the header
     QStringList m_aDroppedNames;  // source names the filters dropped in this folder
     std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
     CNameIndex m_nameIndex;

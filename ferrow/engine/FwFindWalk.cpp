@@ -146,10 +146,7 @@ bool CFwFind::ListSource(const QString &srcDir)
             return false;
         }
         if (PromptRetry(srcDir) != IDRETRY) {
-            // The summary names the error that stopped the run.
-            m_nLastError = error;
-            m_bError = true;
-            Cancel();
+            StopAtListing(srcDir, error);
             return false;
         }
     }
@@ -177,9 +174,7 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
             return false;
         }
         if (PromptRetry(dstDir) != IDRETRY) {
-            m_nLastError = error;
-            m_bError = true;
-            Cancel();
+            StopAtListing(dstDir, error);
             return false;
         }
     }
@@ -199,16 +194,38 @@ void CFwFind::RemoveStaleTemporaries(const QString &dstDir)
     }
 }
 
+// A folder that cannot be listed ends the run; the log says why before "*** Canceled" does.
+void CFwFind::StopAtListing(const QString &folder, quint32 error)
+{
+    FolderError(folder, error);
+    LogOrKeep(u"  "_s + GetErrorText(error));
+    Cancel();
+}
+
 // A folder the run cannot enter safely: one line with the error, and the run goes on.
 void CFwFind::FolderError(const QString &folder, quint32 error)
 {
     m_nLastError = quint16(error);
     m_bError = true;
-    if (m_bCounting)
-        return;
-    Log(folder + FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)}));
+    LogOrKeep(folder + FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)}));
     if (m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
         m_pLogDlg->ShowLog(true);
+}
+
+// The counting pass writes no lines; what it must say waits for the header.
+void CFwFind::LogOrKeep(const QString &line)
+{
+    if (m_bCounting)
+        m_aPendingLines.append(line);
+    else
+        Log(line);
+}
+
+void CFwFind::WritePendingLines()
+{
+    for (const QString &line : std::as_const(m_aPendingLines))
+        Log(line);
+    m_aPendingLines.clear();
 }
 
 bool CFwFind::IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const
@@ -245,6 +262,8 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
         if (!m_bCounting) {
             bool ok = true;
             m_strNote.clear();
+            if (m_bRemoving && !acts)
+                m_strNote = u" ... Removed"_s; // the preview of a target-only folder's files
             if (acts) {
                 m_pLogDlg->SetItemText(s.GetName());
                 Progress(0);
@@ -296,8 +315,9 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
             ++m_nCount;
             continue;
         }
+        // A Listing walks them too: it previews every removal Execute would make.
         if (t.IsWalkableDir()) {
-            if (m_nRunMode != Listing && subDirs)
+            if (subDirs)
                 removeDirs.append(name.toString());
             continue;
         }
@@ -392,7 +412,7 @@ void CFwFind::RemoveTargetFolder(const QString &subRel)
     {
         m_pInfo = &deleteSheet;
         m_bHasTarget = false;
-        m_bListAll = false;
+        m_bListAll = m_nRunMode == Listing;
         m_nMaskFlags = 0;
         m_bRemoving = true;
         std::swap(m_strSrcRoot, m_strDstRoot);
@@ -413,8 +433,8 @@ void CFwFind::RemoveTargetFolder(const QString &subRel)
         return;
     const QString dst = SubDir(m_strDstRoot, subRel);
     // A folder that keeps entries (filtered, or failed) stays, and is not reported as removed.
-    if (RunFileOp(OP_DELETE, dst, QString(), nullptr, nullptr)
-        && m_dst.GetAttributes(dst) == INVALID_FILE_ATTRIBUTES)
+    if (m_nRunMode == Listing
+        || (RunFileOp(OP_DELETE, dst, QString(), nullptr, nullptr) && m_dst.GetAttributes(dst) == INVALID_FILE_ATTRIBUTES))
         Log(u"  "_s + dst + u" ... Removed"_s);
 }
 

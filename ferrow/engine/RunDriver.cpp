@@ -41,6 +41,7 @@ void RunDriver(CRunWindow &window)
     if (!listing && runner->m_bProgress)
         runner->PrePass();
     window.WriteHeader();
+    runner->WritePendingLines();
     if (!NothingToDo(*runner, window)) {
         runner->m_nCount = 0;
         window.BeginProgress(!listing && runner->m_bProgress);

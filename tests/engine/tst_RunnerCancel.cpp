@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/PathText.h"
+#include "common/platform/Errors.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/RunDriver.h"
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void duringCountingPass_data();
     void duringCountingPass();
     void duringCopy();
+    void missingSourceSaysWhy();
 };
 
 void tst_RunnerCancel::duringCountingPass_data()
@@ -97,6 +100,21 @@ void tst_RunnerCancel::duringCopy()
     QCOMPARE(window.m_lines.size(), 2);
     QCOMPARE(sheet.m_ftModifiedAfter, quint64(0));
     QVERIFY(sheet.m_strReport.endsWith(u"Copy *** Canceled"_s));
+}
+
+// A run that stops because its source cannot be listed names the reason before the summary.
+void tst_RunnerCancel::missingSourceSaysWhy()
+{
+    Environment env;
+    TestTree target;
+    const QString missing = target.Path(u"no-such-source"_s);
+    CFwInfo sheet = MakeSheet(OP_UPDATE, OPT_SUBDIRS | OPT_IGNORE_ERROR, missing, target.Path(u"t"_s));
+    RecordingWindow window(sheet);
+    RunDriver(window);
+    QCOMPARE(window.m_lines.size(), 4);
+    QCOMPARE(window.m_lines[1], missing + u"  *** Error(3)"_s);
+    QCOMPARE(window.m_lines[2], u"  "_s + GetErrorText(ERROR_PATH_NOT_FOUND));
+    QCOMPARE(window.m_lines[3], u"*** Canceled"_s);
 }
 
 REGISTER_TEST(tst_RunnerCancel)

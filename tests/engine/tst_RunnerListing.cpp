@@ -19,6 +19,7 @@ class tst_RunnerListing : public QObject
 private Q_SLOTS:
     void changesNothing_data();
     void changesNothing();
+    void syncPreviewCountsWhatExecuteRemoves();
 };
 
 void tst_RunnerListing::changesNothing_data()
@@ -30,9 +31,11 @@ void tst_RunnerListing::changesNothing_data()
     const QStringList everyFile = L({"<S>", "  a.txt", "<S>/sub", "  b.txt"});
     QTest::newRow("update") << int(OP_UPDATE) << everyFile << u"2 file(s), 1KB"_s;
     QTest::newRow("copy") << int(OP_COPY) << QStringList() << u"2 file(s), 1KB"_s;
-    QTest::newRow("sync: target-only files only") << int(OP_SYNC)
-        << L({"<S>", "  a.txt", "  gone.txt ... Removed", "<S>/sub", "  b.txt"})
-        << u"2 file(s), 1KByte, 1 file(s) Removed"_s;
+    // The preview names every removal Execute makes, a target-only folder's files included.
+    QTest::newRow("sync") << int(OP_SYNC)
+        << L({"<S>", "  a.txt", "  gone.txt ... Removed", "<S>/sub", "  b.txt", "<T>/oldDir",
+              "  x.txt ... Removed", "  <T>/oldDir ... Removed"})
+        << u"2 file(s), 1KByte, 2 file(s) Removed"_s;
     QTest::newRow("move") << int(OP_MOVE) << QStringList() << u"2 file(s), 1KB"_s;
     QTest::newRow("delete") << int(OP_DELETE) << QStringList() << u"2 file(s), 1KB"_s;
     QTest::newRow("gather") << int(OP_GATHER) << QStringList() << u"2 file(s), 1KB"_s;
@@ -77,6 +80,23 @@ void tst_RunnerListing::changesNothing()
     QCOMPARE(sheet.m_strReport, before.m_strReport);
     QCOMPARE(sheet.m_ftModifiedAfter, before.m_ftModifiedAfter);
     QVERIFY(!sheet.m_bRunRecordChanged);
+}
+
+void tst_RunnerListing::syncPreviewCountsWhatExecuteRemoves()
+{
+    Environment env;
+    TestTree source;
+    TestTree target;
+    Build(source, L({"keep.txt=K"}));
+    Build(target, L({"keep.txt=K", "a.txt=A", "b.txt=B", "old/1=1", "old/2=2", "old/deeper/3=3"}));
+    CFwInfo sheet = MakeSheet(OP_SYNC, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
+    RecordingWindow preview(sheet, Listing);
+    RunDriver(preview);
+    RecordingWindow execute(sheet);
+    RunDriver(execute);
+    QCOMPARE(preview.m_lines.last(), u"0 file(s), 0KByte, 5 file(s) Removed"_s);
+    QCOMPARE(execute.m_lines.last(), preview.m_lines.last());
+    QCOMPARE(Snapshot(target), L({"keep.txt=K"}));
 }
 
 REGISTER_TEST(tst_RunnerListing)
