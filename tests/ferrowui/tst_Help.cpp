@@ -151,7 +151,15 @@ void tst_Help::opensOnScreen()
     const QRect frame = help->frameGeometry();
     QVERIFY2(area.contains(frame), qPrintable(u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y())
                                                   .arg(frame.width()).arg(frame.height())));
-    QVERIFY(frame.intersects(owner.frameGeometry()));
+    // Centred over the owner as far as the screen allows, give or take the frame's width.
+    QRect expected(QPoint(), frame.size());
+    expected.moveCenter(owner.frameGeometry().center());
+    expected.moveLeft(qBound(area.left(), expected.left(), area.right() + 1 - expected.width()));
+    expected.moveTop(qBound(area.top(), expected.top(), area.bottom() + 1 - expected.height()));
+    const QSize border = frame.size() - help->size();
+    const QPoint offset = frame.topLeft() - expected.topLeft();
+    QVERIFY2(qAbs(offset.x()) <= border.width() && qAbs(offset.y()) <= border.height(),
+             qPrintable(u"off by %1,%2"_s.arg(offset.x()).arg(offset.y())));
 }
 
 REGISTER_TEST(tst_Help)

@@ -207,15 +207,18 @@ void tst_OptionsDlg::moveSettingsEndsAsCancelled()
 void tst_OptionsDlg::enterPressesOk_data()
 {
     QTest::addColumn<QByteArray>("focus");
-    QTest::newRow("a button has the focus") << QByteArray("moveSettingsButton");
-    QTest::newRow("a field has the focus") << QByteArray("historyCountEdit");
-    QTest::newRow("a check box has the focus") << QByteArray("saveLogCheck");
+    QTest::addColumn<bool>("click"); // clicked with the mouse, as a user gives it the focus
+    QTest::newRow("a button was clicked") << QByteArray("moveSettingsButton") << true;
+    QTest::newRow("a button has the focus") << QByteArray("moveSettingsButton") << false;
+    QTest::newRow("a field has the focus") << QByteArray("historyCountEdit") << false;
+    QTest::newRow("a check box has the focus") << QByteArray("saveLogCheck") << false;
 }
 
 // OK is the default button wherever the focus is: Enter on another button must not press that one.
 void tst_OptionsDlg::enterPressesOk()
 {
     QFETCH(QByteArray, focus);
+    QFETCH(bool, click);
     CFwSettings settings;
     COptionsDlg dlg(settings);
     int moves = 0;
@@ -228,11 +231,15 @@ void tst_OptionsDlg::enterPressesOk()
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QVERIFY(Child<QPushButton>(dlg, "okButton")->isDefault());
     auto *target = Child<QWidget>(dlg, focus.constData());
-    target->setFocus(Qt::TabFocusReason);
+    if (click)
+        QTest::mouseClick(target, Qt::LeftButton);
+    else
+        target->setFocus(Qt::TabFocusReason);
     QVERIFY(target->hasFocus());
+    const int movesBefore = moves;
 
     QTest::keyClick(target, Qt::Key_Return);
-    QCOMPARE(moves, 0);
+    QCOMPARE(moves, movesBefore);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
     QVERIFY(settings.m_bDirty);
