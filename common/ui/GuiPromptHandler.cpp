@@ -3,6 +3,7 @@
 
 #include "common/ui/ErrorDlg.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 
 CGuiPromptHandler::CGuiPromptHandler(QObject *parent) : QObject(parent) {}
@@ -28,8 +29,10 @@ int CGuiPromptHandler::ErrorPrompt(const QString &caption, const QString &fileNa
 int CGuiPromptHandler::RetryPrompt(const QString &caption, const QString &text)
 {
     return OnUiThread<int>([&] {
-        QMessageBox box(QMessageBox::Critical, caption, text,
-                        QMessageBox::Retry | QMessageBox::Cancel, m_pParent);
+        // The caption names a folder: a title bar would cut a long path short, so it goes into
+        // the text whole and the box carries the program's name.
+        QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                        caption + u'\n' + text, QMessageBox::Retry | QMessageBox::Cancel, m_pParent);
         return box.exec() == QMessageBox::Retry ? IDRETRY : IDCANCEL;
     });
 }

@@ -24,6 +24,7 @@ public:
 
     int ErrorPrompt(const QString &caption, const QString &fileName, const QString &message,
                     bool errorMode) override;
+    // caption is what failed (a folder): shown above text, under the application's name.
     int RetryPrompt(const QString &caption, const QString &text) override;
     void ShowMessage(const QString &caption, const QString &text) override;
     bool ConfirmOkCancel(const QString &caption, const QString &text) override;

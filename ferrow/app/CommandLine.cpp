@@ -26,14 +26,12 @@ void CFwCommandLineInfo::ParseCommandLine(const QStringList &arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &item = arguments[i];
         const bool isLast = i + 1 == arguments.size();
-        if (item.startsWith(u'-')) {
+        if (item.startsWith(u'-') || item.startsWith(u'/')) {
             const QString word = item.mid(item.startsWith("--"_L1) ? 2 : 1);
             if (FlagFor(word))
                 ParseParam(word, true, isLast);
             else
                 m_aUnknownFlags.append(item);
-        } else if (item.startsWith(u'/') && FlagFor(item.mid(1))) {
-            ParseParam(item.mid(1), true, isLast);
         } else {
             ParseParam(item, false, isLast);
         }

@@ -6,9 +6,9 @@
 
 // The copy tool's command line: sheet labels to run and a few switches.
 //
-// A switch begins with '-', '--' or '/' and is compared without regard to case. Given with '/',
-// only the known switch words count, so a label that looks like an absolute path still runs its
-// sheet; any other '-' item is an unknown switch, ignored and kept for a warning.
+// A switch begins with '-', '--' or '/' and is compared without regard to case. Any other word
+// after one of them is an unknown switch, ignored and kept for a warning, whichever prefix it
+// has; so a label cannot begin with '-' or '/'.
 class CFwCommandLineInfo
 {
 public:

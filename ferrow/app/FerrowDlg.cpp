@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -48,7 +49,10 @@ struct OptionBox {
 } // namespace
 
 CFerrowDlg::CFerrowDlg(CProfileStore &store, QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CFerrowDlg>()), m_store(store)
+    : QDialog(parent)
+    , m_fnTrayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_ui(std::make_unique<Ui::CFerrowDlg>())
+    , m_store(store)
 {
     m_ui->setupUi(this);
     m_ui->tabs->setDocumentMode(true);
@@ -346,6 +350,7 @@ void CFerrowDlg::RunSheet(RunMode mode, CFwInfo *pSheet)
         pSheet = &GetSheet(m_nActive);
     }
     CFwInfo &sheet = *pSheet;
+    const bool wasVisible = isVisible();
     const QString source = ExpandEnvVars(sheet.m_strSrcPath, true);
     const QString target = ExpandEnvVars(sheet.m_strDstPath, true);
     if (source == ENV_EXPAND_FAILED) {
@@ -369,7 +374,9 @@ void CFerrowDlg::RunSheet(RunMode mode, CFwInfo *pSheet)
         m_ui->lastLogLabel->setText(sheet.m_strReport);
         UpdateModifiedAfterState();
     }
-    if (mode != Batch && !external)
+    // "Hide Dialog" may have hidden the dialog; runs of its own fields always bring it back,
+    // others only where no notification icon can.
+    if ((mode != Batch && !external) || (wasVisible && !HidesToTray()))
         show();
 }
 
@@ -456,13 +463,27 @@ void CFerrowDlg::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void CFerrowDlg::Exit()
+{
+    m_bExitRequested = true;
+    // Not close(): once a close has hidden the dialog, its native window is gone, and close()
+    // on it then returns without sending a close event.
+    if (OnCloseRequest())
+        done(QDialog::Rejected);
+}
+
+bool CFerrowDlg::HidesToTray() const
+{
+    return FwSettings().m_nOnTray != 0 && m_fnTrayAvailable && m_fnTrayAvailable();
+}
+
 bool CFerrowDlg::OnCloseRequest()
 {
     StoreSheet();
     SaveSheets(m_store);
     FwSettings().Save(m_store);
     m_store.Sync();
-    if (!m_bExitRequested && FwSettings().m_nOnTray != 0) {
+    if (!m_bExitRequested && HidesToTray()) {
         hide();
         Q_EMIT closeToTrayRequested();
         return false;

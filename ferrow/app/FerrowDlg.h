@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class CProfileStore;
@@ -40,8 +41,16 @@ public:
     // After the sheets or the settings were replaced (start-up, import).
     void ReInit();
 
+    // The notification menu's quit: saves as a close does and ends the dialog, shown or hidden.
+    void Exit();
+    // OnTray is set and the desktop has a notification area: a close hides the dialog there.
+    // Without an area the hidden dialog could only come back through a second start.
+    bool HidesToTray() const;
+
     // The close path ends the dialog even with OnTray set.
     bool m_bExitRequested = false;
+    // Whether the desktop shows notification icons; tests replace it.
+    std::function<bool()> m_fnTrayAvailable;
 
 public Q_SLOTS:
     // The browser handed back a folder through Settings/Folder; id 2 is the target.

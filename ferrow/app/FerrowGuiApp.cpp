@@ -61,7 +61,13 @@ QIcon PaintAppIcon()
     return QIcon(pixmap);
 }
 
-CFerrowGuiApp::CFerrowGuiApp() = default;
+CFerrowGuiApp::CFerrowGuiApp()
+{
+    // The program's name, not the executable's: every message box takes it as its caption.
+    // Only the name, not a display name, which Qt would append to every other window's title.
+    QCoreApplication::setApplicationName(LoadFwString(IDS_APP_NAME));
+}
+
 CFerrowGuiApp::~CFerrowGuiApp() = default;
 
 int CFerrowGuiApp::Run(const QStringList &arguments)
@@ -97,21 +103,33 @@ int CFerrowGuiApp::RunBatch(const CFwCommandLineInfo &commandLine)
     const QList<int> order = SelectSheets(*m_pDlg, commandLine.m_aLabels, commandLine.m_bBackup);
     if (order.isEmpty())
         return BATCH_NO_MATCH;
+    // Meanwhile this process is the running copy tool, unless another one already is: a plain
+    // second start shows the dialog here instead of becoming a second one.
+    ListenForSecondStarts();
     int status = BATCH_OK;
     for (int index : order) {
+        ++m_nRunsOpen;
         CLogDlg window(nullptr, m_pDlg->GetSheet(index), RunMode::Batch, true);
         window.exec();
+        --m_nRunsOpen;
         if (window.m_nCancel.load() != 0 || window.m_bRunError.load())
             status = BATCH_FAILED;
     }
+    // A backup set handed over during the runs.
+    StartWaitingRuns();
     // Only the run records: an unattended start changes nothing else in the store.
     m_pDlg->SaveRunResults(*m_pStore);
     m_pStore->Sync();
+    // A second start asked for the dialog: the program stays, as if started without labels.
+    if (m_pDlg->isVisible())
+        return RunMainWindow(false);
     return status;
 }
 
-int CFerrowGuiApp::RunMainWindow(bool startMinimized)
+void CFerrowGuiApp::ListenForSecondStarts()
 {
+    if (m_pServer)
+        return;
     m_pServer = std::make_unique<CInstanceServer>();
     m_pServer->SetCommandReceived([this](int nId) {
         if (nId == ID_SHOW_MAIN)
@@ -120,19 +138,24 @@ int CFerrowGuiApp::RunMainWindow(bool startMinimized)
             RequestRun(CRunQueue::BACKUP_SET);
     });
     m_pServer->SetFolderPicked([this](int nId) { m_pDlg->OnFolderPicked(nId); });
+    // Refused when a running copy tool owns the name; runs started with labels go on anyway.
     m_pServer->Listen(InstanceName());
+}
+
+int CFerrowGuiApp::RunMainWindow(bool startMinimized)
+{
+    ListenForSecondStarts();
 
     QObject::connect(m_pDlg.get(), &CFerrowDlg::optionsRequested, m_pDlg.get(), [this] { OnOptions(); });
     QObject::connect(m_pDlg.get(), &CFerrowDlg::closeToTrayRequested, m_pDlg.get(), [this] { SetUpTray(); });
-    // Without a tray the hidden dialog would keep the program alive with no way back but a
-    // second start; the hand-over serves for that, so only a real close ends the loop.
+    // Only the dialog's end stops the loop; a close into the notification area keeps it.
     QObject::connect(m_pDlg.get(), &QDialog::finished, qApp, &QApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const bool onTray = FwSettings().m_nOnTray != 0;
-    if (onTray)
+    if (FwSettings().m_nOnTray != 0)
         SetUpTray();
-    if (!(startMinimized && onTray))
+    // Without a notification area a minimized start would leave nothing on screen.
+    if (!(startMinimized && m_pDlg->HidesToTray()))
         ShowMainWindow();
 
     m_pTimer = std::make_unique<QTimer>();
@@ -153,10 +176,7 @@ void CFerrowGuiApp::SetUpTray()
                          [this] { RequestRun(CRunQueue::BACKUP_SET); });
         QObject::connect(m_pTray.get(), &CTrayIcon::sheetRequested, m_pTray.get(),
                          [this](int index) { RequestRun(index); });
-        QObject::connect(m_pTray.get(), &CTrayIcon::exitRequested, m_pTray.get(), [this] {
-            m_pDlg->m_bExitRequested = true;
-            m_pDlg->close();
-        });
+        QObject::connect(m_pTray.get(), &CTrayIcon::exitRequested, m_pTray.get(), [this] { m_pDlg->Exit(); });
         m_pTray->Show();
     }
 }

@@ -35,6 +35,7 @@ QIcon PaintAppIcon();
 class CFerrowGuiApp
 {
 public:
+    // Names the application "Ferrow" for the captions of its message boxes.
     CFerrowGuiApp();
     ~CFerrowGuiApp();
 
@@ -44,6 +45,8 @@ public:
 private:
     int RunBatch(const CFwCommandLineInfo &commandLine);
     int RunMainWindow(bool startMinimized);
+    // Owns the instance channel unless another copy tool already does.
+    void ListenForSecondStarts();
     void SetUpTray();
     void ShowMainWindow();
     // Tray, second start and schedule: starts request now, or once the open run has ended.

@@ -4,8 +4,10 @@
 #include "ferrow/engine/FwStrings.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -54,9 +56,11 @@ void Adopt(QTextBrowser *browser, QWidget *owner)
     const bool wasVisible = browser->isVisible();
     const QRect geometry = browser->geometry();
     browser->setParent(owner, Qt::Window);
-    browser->setGeometry(geometry);
-    if (wasVisible)
+    // Only a window on screen has a place to keep; a new one is placed when first shown.
+    if (wasVisible) {
+        browser->setGeometry(geometry);
         browser->show();
+    }
     if (auto *dialog = qobject_cast<QDialog *>(owner)) {
         QObject::connect(dialog, &QDialog::finished, browser, [browser, dialog] {
             if (browser->parentWidget() != dialog)
@@ -67,6 +71,23 @@ void Adopt(QTextBrowser *browser, QWidget *owner)
                 browser->close();
         }, Qt::SingleShotConnection);
     }
+}
+
+// Centres a window that was never shown over its owner (or the screen), kept inside the
+// screen's free area with its frame: move() places the frame, where setGeometry() would place
+// the inside and push the title bar above a window at the top.
+void PlaceOnScreen(QWidget *window, const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), window->size().boundedTo(area.size()));
+    window->resize(frame.size());
+    frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : area.center());
+    frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    window->move(frame.topLeft());
 }
 
 } // namespace
@@ -82,6 +103,8 @@ void ShowHelp(QWidget *parent, const QString &anchor)
     if (!anchor.isEmpty())
         page.setFragment(anchor);
     window->setSource(page);
+    if (!window->isVisible())
+        PlaceOnScreen(window, window->parentWidget());
     window->show();
     window->raise();
     window->activateWindow();

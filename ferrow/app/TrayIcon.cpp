@@ -5,14 +5,21 @@
 #include "ferrow/engine/FwStrings.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
+#include <QTimer>
 
 CTrayIcon::CTrayIcon(const QIcon &icon, SheetSource fnSheets, QObject *parent)
     : QObject(parent)
     , m_fnSheets(std::move(fnSheets))
     , m_pTrayMenu(std::make_unique<QMenu>())
     , m_pIcon(new QSystemTrayIcon(icon, this))
+    , m_pClickTimer(new QTimer(this))
 {
+    m_pClickTimer->setSingleShot(true);
+    m_pClickTimer->setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    connect(m_pClickTimer, &QTimer::timeout, this, &CTrayIcon::PopupExecMenu);
     m_pIcon->setToolTip(LoadFwString(IDS_APP_NAME));
     BuildTrayMenu();
     m_pIcon->setContextMenu(m_pTrayMenu.get());
@@ -65,9 +72,12 @@ void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        PopupExecMenu();
+        // The first click of a double click arrives as a Trigger too.
+        if (!m_bMenuOpen && !m_pClickTimer->isActive())
+            m_pClickTimer->start();
         break;
     case QSystemTrayIcon::DoubleClick:
+        m_pClickTimer->stop();
         if (m_bMenuOpen)
             m_bShowPending = true;
         else
@@ -77,6 +87,11 @@ void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason)
         // The context menu is the platform's to show on a right click.
         break;
     }
+}
+
+bool CTrayIcon::IsExecMenuPending() const
+{
+    return m_pClickTimer->isActive();
 }
 
 void CTrayIcon::PopupExecMenu()

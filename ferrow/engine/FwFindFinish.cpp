@@ -69,10 +69,14 @@ bool CFwFind::Finish()
         summary = FormatFwString(IDS_SUMMARY_REMOVED, {files, kb, count});
     else
         summary = FormatFwString(IDS_SUMMARY_FILES, {files, kb});
-    window.SetItemText(summary);
     Log(summary);
+    // The window says what the sheet records: a run that met errors is not a clean "0 file(s)".
     if (m_bError)
         summary += FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)});
+    window.SetItemText(summary);
+    // The failed files are listed in the log; an unattended run keeps it closed.
+    if (m_bError && m_nRunMode != Batch && !window.m_bLogOpen)
+        window.ShowLog(true);
     if (m_nRunMode != Listing)
         RecordRun(summary, canceled);
     return true;

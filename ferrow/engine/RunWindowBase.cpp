@@ -130,9 +130,11 @@ bool WriteRunToLogFile(const QString &path, const QString &startTime, const QStr
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(u">>>>> %1 [%2] Start\r\n"_s.arg(startTime, title).toUtf8());
-    file.write(logText.toUtf8());
-    file.write(u"<<<<< %1 [%2] End\r\n\r\n"_s.arg(endTime, title).toUtf8());
-    file.write(KeptEntries(old, saveLogHist));
+    // A Linux text file ends its lines with LF; runs kept from a file written with CRLF are
+    // changed to match, so the file never mixes the two.
+    file.write(u">>>>> %1 [%2] Start\n"_s.arg(startTime, title).toUtf8());
+    file.write(QString(logText).replace(LINE_BREAK, u"\n"_s).toUtf8());
+    file.write(u"<<<<< %1 [%2] End\n\n"_s.arg(endTime, title).toUtf8());
+    file.write(KeptEntries(old, saveLogHist).replace("\r\n", "\n"));
     return file.commit();
 }

@@ -45,7 +45,8 @@ private:
 
 // Writes one run into the log file at path: ">>>>> start [title] Start", the log text,
 // "<<<<< end [title] End", a blank line, then the newest saveLogHist - 1 older runs. Plain text
-// in the locale's encoding (UTF-8). False when the file cannot be opened or written; nothing is
-// reported then.
+// in the locale's encoding (UTF-8) with LF line ends; older runs written with CRLF are found all
+// the same and kept with LF. False when the file cannot be opened or written; nothing is reported
+// then.
 bool WriteRunToLogFile(const QString &path, const QString &startTime, const QString &endTime,
                        const QString &title, const QString &logText, int saveLogHist);

@@ -38,19 +38,22 @@ protected:
     void OnLogCleared() override { ++m_nCleared; }
 };
 
-// An old entry as an earlier run wrote it.
-QByteArray OldEntry(int number)
+const QByteArray CRLF = "\r\n";
+const QByteArray LF = "\n";
+
+// An old entry as an earlier run wrote it, with the line ends of its time.
+QByteArray OldEntry(int number, const QByteArray &eol = CRLF)
 {
-    return QByteArray(">>>>> 2024/01/0") + QByteArray::number(number) + " 10:00:00 [Copy old] Start\r\n"
-        + "Copy /a --> /b\r\nline " + QByteArray::number(number) + "\r\n"
-        + "<<<<< 2024/01/0" + QByteArray::number(number) + " 10:00:05 [Copy old] End\r\n\r\n";
+    return QByteArray(">>>>> 2024/01/0") + QByteArray::number(number) + " 10:00:00 [Copy old] Start" + eol
+        + "Copy /a --> /b" + eol + "line " + QByteArray::number(number) + eol
+        + "<<<<< 2024/01/0" + QByteArray::number(number) + " 10:00:05 [Copy old] End" + eol + eol;
 }
 
-QByteArray OldEntries(int first, int last)
+QByteArray OldEntries(int first, int last, const QByteArray &eol = CRLF)
 {
     QByteArray entries;
     for (int i = first; i <= last; ++i)
-        entries += OldEntry(i);
+        entries += OldEntry(i, eol);
     return entries;
 }
 
@@ -60,7 +63,8 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-const QByteArray NEW_ENTRY = ">>>>> S [T] Start\r\nlog\r\n<<<<< E [T] End\r\n\r\n";
+// The run's log text arrives with CRLF; the file has LF only.
+const QByteArray NEW_ENTRY = ">>>>> S [T] Start\nlog\n<<<<< E [T] End\n\n";
 
 } // namespace
 
@@ -128,15 +132,19 @@ void tst_LogFile::keepsNewestRuns_data()
     QTest::addColumn<int>("saveLogHist");
     QTest::addColumn<QByteArray>("kept");
 
-    QTest::newRow("3 of five: two newest stay") << true << OldEntries(1, 5) << 3 << OldEntries(1, 2);
-    QTest::newRow("2 of five") << true << OldEntries(1, 5) << 2 << OldEntries(1, 1);
+    // Old files were written with CRLF: their runs are found and kept, with LF.
+    QTest::newRow("3 of five: two newest stay") << true << OldEntries(1, 5) << 3 << OldEntries(1, 2, LF);
+    QTest::newRow("2 of five") << true << OldEntries(1, 5) << 2 << OldEntries(1, 1, LF);
     QTest::newRow("1: only the new run") << true << OldEntries(1, 5) << 1 << QByteArray();
     QTest::newRow("0: only the new run") << true << OldEntries(1, 5) << 0 << QByteArray();
     QTest::newRow("negative: only the new run") << true << OldEntries(1, 5) << -1 << QByteArray();
-    QTest::newRow("exactly the limit") << true << OldEntries(1, 3) << 3 << OldEntries(1, 2);
-    QTest::newRow("one fewer than the limit") << true << OldEntries(1, 2) << 3 << OldEntries(1, 2);
-    QTest::newRow("far fewer than the limit") << true << OldEntries(1, 3) << 10 << OldEntries(1, 3);
-    QTest::newRow("text without entries") << true << QByteArray("notes\r\n") << 3 << QByteArray("notes\r\n");
+    QTest::newRow("exactly the limit") << true << OldEntries(1, 3) << 3 << OldEntries(1, 2, LF);
+    QTest::newRow("one fewer than the limit") << true << OldEntries(1, 2) << 3 << OldEntries(1, 2, LF);
+    QTest::newRow("far fewer than the limit") << true << OldEntries(1, 3) << 10 << OldEntries(1, 3, LF);
+    QTest::newRow("LF file, 3 of five") << true << OldEntries(1, 5, LF) << 3 << OldEntries(1, 2, LF);
+    QTest::newRow("LF and CRLF runs mixed")
+        << true << OldEntries(1, 1, LF) + OldEntries(2, 5) << 4 << OldEntries(1, 3, LF);
+    QTest::newRow("text without entries") << true << QByteArray("notes\r\n") << 3 << QByteArray("notes\n");
     QTest::newRow("shorter than a marker") << true << QByteArray(">>") << 3 << QByteArray(">>");
     QTest::newRow("empty file") << true << QByteArray() << 3 << QByteArray();
     QTest::newRow("no file yet") << false << QByteArray() << 3 << QByteArray();
@@ -154,7 +162,9 @@ void tst_LogFile::keepsNewestRuns()
         tree.MakeFile(u"ferrowlog.txt"_s, old);
 
     QVERIFY(WriteRunToLogFile(tree.Path(u"ferrowlog.txt"_s), u"S"_s, u"E"_s, u"T"_s, u"log\r\n"_s, saveLogHist));
-    QCOMPARE(tree.Read(u"ferrowlog.txt"_s), NEW_ENTRY + kept);
+    const QByteArray written = tree.Read(u"ferrowlog.txt"_s);
+    QCOMPARE(written, NEW_ENTRY + kept);
+    QVERIFY(!written.contains('\r'));
     // The temporary file of the replacement is gone.
     QCOMPARE(tree.List(), QStringList{u"ferrowlog.txt"_s});
 }
@@ -163,8 +173,10 @@ void tst_LogFile::textWrittenWhole()
 {
     TestTree tree;
     QVERIFY(tree.IsValid());
-    // An older entry in another encoding is kept byte for byte, not re-encoded.
+    // An older entry in another encoding is kept byte for byte, not re-encoded; only its line
+    // ends become LF.
     const QByteArray legacy = ">>>>> old [Copy \x93\xfa\x96\x7b] Start\r\n\x83\x74\x83\x40\r\n<<<<< old End\r\n\r\n";
+    const QByteArray legacyKept = ">>>>> old [Copy \x93\xfa\x96\x7b] Start\n\x83\x74\x83\x40\n<<<<< old End\n\n";
     tree.MakeFile(u"ferrowlog.txt"_s, legacy);
 
     QVERIFY(WriteRunToLogFile(tree.Path(u"ferrowlog.txt"_s), u"S"_s, u"E"_s, u"Copy 日本"_s,
@@ -172,7 +184,7 @@ void tst_LogFile::textWrittenWhole()
     const QByteArray nihon = "\xe6\x97\xa5\xe6\x9c\xac";
     const QByteArray file = "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab.txt";
     QCOMPARE(tree.Read(u"ferrowlog.txt"_s),
-             ">>>>> S [Copy " + nihon + "] Start\r\n" + file + "\r\n<<<<< E [Copy " + nihon + "] End\r\n\r\n" + legacy);
+             ">>>>> S [Copy " + nihon + "] Start\n" + file + "\n<<<<< E [Copy " + nihon + "] End\n\n" + legacyKept);
 }
 
 void tst_LogFile::unwritableLogLeftAlone_data()
@@ -287,9 +299,9 @@ void tst_LogFile::runsWrittenBesideSettings()
         // The settings folder does not exist before the first run.
         window.WriteLogFile();
 
-        entries.append(">>>>> " + FormatDateTime(window.StartTime()).toUtf8() + " [Copy nightly] Start\r\n"
-                       + "Copy /a --> /b\r\nrun " + QByteArray::number(run) + "\r\n"
-                       + "<<<<< " + FormatDateTime(window.EndTime()).toUtf8() + " [Copy nightly] End\r\n\r\n");
+        entries.append(">>>>> " + FormatDateTime(window.StartTime()).toUtf8() + " [Copy nightly] Start\n"
+                       + "Copy /a --> /b\nrun " + QByteArray::number(run) + "\n"
+                       + "<<<<< " + FormatDateTime(window.EndTime()).toUtf8() + " [Copy nightly] End\n\n");
         // Two runs kept: this one and the one before.
         const QByteArray expected = entries.constLast() + (run > 1 ? entries[run - 2] : QByteArray());
         QCOMPARE(ReadAll(path), expected);

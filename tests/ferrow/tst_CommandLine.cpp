@@ -38,10 +38,11 @@ void tst_CommandLine::parse_data()
         << QStringList{u"-minimized"_s, u"Daily"_s, u"--MINIMIZED"_s, u"/Minimized"_s} << QStringList{u"Daily"_s}
         << u"m"_s << QStringList();
     QTest::newRow("-version") << QStringList{u"-version"_s} << QStringList() << u"v"_s << QStringList();
-    // Only the switch words count after '/': anything else is a label, such as a path.
-    QTest::newRow("a path is a label")
-        << QStringList{u"/home/me/docs"_s, u"/backup/"_s, u"/"_s}
-        << QStringList{u"/home/me/docs"_s, u"/backup/"_s, u"/"_s} << QString() << QStringList();
+    // '/' and '-' are the same: an unknown word after either is set aside, never a label.
+    QTest::newRow("unknown slash switches are set aside")
+        << QStringList{u"/x"_s, u"Daily"_s, u"/home/me/docs"_s, u"/backup/"_s, u"/"_s}
+        << QStringList{u"Daily"_s} << QString()
+        << QStringList{u"/x"_s, u"/home/me/docs"_s, u"/backup/"_s, u"/"_s};
     QTest::newRow("unknown dash switches are set aside")
         << QStringList{u"-x"_s, u"Daily"_s, u"--verbose"_s, u"-"_s} << QStringList{u"Daily"_s} << QString()
         << QStringList{u"-x"_s, u"--verbose"_s, u"-"_s};

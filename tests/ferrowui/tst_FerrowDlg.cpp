@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +135,10 @@ private Q_SLOTS:
     void folderHandBack();
     void closeSavesEverything_data();
     void closeSavesEverything();
+    void enterAlwaysCloses_data();
+    void enterAlwaysCloses();
+    void hiddenRunShowsDialogWithoutTray_data();
+    void hiddenRunShowsDialogWithoutTray();
 
 private:
     // A dialog over the sheets given, the first being the work sheet, with index active.
@@ -658,21 +663,30 @@ void tst_FerrowDlg::closeSavesEverything_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("onTray");
+    QTest::addColumn<bool>("trayAvailable");
 
-    QTest::newRow("Close") << false << false;
-    QTest::newRow("Esc") << true << false;
-    QTest::newRow("Close to tray") << false << true;
+    QTest::newRow("Close") << false << false << true;
+    QTest::newRow("Esc") << true << false << true;
+    QTest::newRow("Close to tray") << false << true << true;
+    // Hiding would leave a process nobody can see or reach: Close ends it as without OnTray.
+    QTest::newRow("OnTray without a notification area") << false << true << false;
 }
 
 void tst_FerrowDlg::closeSavesEverything()
 {
     QFETCH(bool, escape);
     QFETCH(bool, onTray);
+    QFETCH(bool, trayAvailable);
 
     FwSettings().m_nOnTray = onTray ? 1 : 0;
     FwSettings().m_nHideDlg = 1;
     FwSettings().m_bDirty = true;
     CFerrowDlg &dialog = MakeDialog({CFwInfo(), NamedSheet(u"A"_s)}, 1);
+    // The offscreen platform has no notification area: the dialog's own answer is the real one.
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    if (trayAvailable)
+        dialog.m_fnTrayAvailable = [] { return true; };
+    const bool hides = onTray && trayAvailable;
     QSignalSpy toTray(&dialog, &CFerrowDlg::closeToTrayRequested);
     QSignalSpy finished(&dialog, &QDialog::finished);
     Child<CHistComboBox>(dialog, "sourceCombo")->setEditText(u"/unstored"_s);
@@ -682,8 +696,8 @@ void tst_FerrowDlg::closeSavesEverything()
         Child<QPushButton>(dialog, "closeButton")->click();
 
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(toTray.count(), onTray ? 1 : 0);
-    QCOMPARE(finished.count(), onTray ? 0 : 1);
+    QCOMPARE(toTray.count(), hides ? 1 : 0);
+    QCOMPARE(finished.count(), hides ? 0 : 1);
     // Read back through a second store on the same file: what reached the disk.
     auto reread = CSettingsProfileStore::OpenIniFile(m_dir->filePath(u"ferrow.ini"_s));
     CFwInfoCtrl saved;
@@ -693,6 +707,98 @@ void tst_FerrowDlg::closeSavesEverything()
     CFwSettings settings;
     settings.Load(*reread);
     QCOMPARE(settings.m_nHideDlg, 1u);
+}
+
+void tst_FerrowDlg::enterAlwaysCloses_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Add clicked") << u"addButton"_s;
+    QTest::newRow(">> clicked") << u"moveRightButton"_s;
+    QTest::newRow("Execute has the focus") << u"executeButton"_s;
+}
+
+// Clicking a button gives it the focus, and the button then disables itself; Enter must still
+// press Close and nothing else.
+void tst_FerrowDlg::enterAlwaysCloses()
+{
+    QFETCH(QString, step);
+    TestTree source;
+    TestTree target;
+    Build(source, {u"a.txt=A"_s});
+    CFwInfo work;
+    work.m_strSrcPath = source.Root();
+    work.m_strDstPath = target.Root();
+    CFwInfo named = NamedSheet(u"A"_s);
+    named.m_strSrcPath = source.Root();
+    named.m_strDstPath = target.Root();
+    CFerrowDlg &dialog = MakeDialog({work, named, NamedSheet(u"B"_s)}, step == u"moveRightButton"_s ? 1 : 0);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(Child<QPushButton>(dialog, "closeButton")->isDefault());
+
+    auto *button = Child<QPushButton>(dialog, step.toLatin1().constData());
+    if (step == u"addButton"_s)
+        AnswerLabelDialog(u"Added"_s);
+    if (step == u"executeButton"_s)
+        button->setFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled() || button->hasFocus());
+
+    // The widget that takes the keys once the window is active again (offscreen, the end of
+    // the label dialog does not give the activation back).
+    QWidget *focus = dialog.focusWidget();
+    RunWindowCloser closer;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QTest::keyClick(focus ? focus : &dialog, Qt::Key_Return);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(closer.m_nClosed, 0);
+    QVERIFY(!QFile::exists(target.Path(u"a.txt"_s)));
+    QVERIFY(Child<QPushButton>(dialog, "closeButton")->isDefault());
+}
+
+void tst_FerrowDlg::hiddenRunShowsDialogWithoutTray_data()
+{
+    QTest::addColumn<bool>("onTray");
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<bool>("shownAfter");
+
+    QTest::newRow("no notification area") << true << false << true;
+    QTest::newRow("OnTray off") << false << true << true;
+    // The icon brings the dialog back: it stays hidden, as it always did.
+    QTest::newRow("notification area") << true << true << false;
+}
+
+// The backup set runs as Batch, which never shows the dialog again; where no notification icon
+// can bring it back, the end of the run must.
+void tst_FerrowDlg::hiddenRunShowsDialogWithoutTray()
+{
+    QFETCH(bool, onTray);
+    QFETCH(bool, trayAvailable);
+    QFETCH(bool, shownAfter);
+
+    TestTree source;
+    Build(source, {u"a.txt=A"_s});
+    FwSettings().m_nOnTray = onTray ? 1 : 0;
+    FwSettings().m_nHideDlg = 1;
+    CFwInfo marked = NamedSheet(u"A"_s, OPT_HIDDEN | OPT_BACKUP);
+    marked.m_nOpMode = OP_FIND;
+    marked.m_strSrcPath = source.Root();
+    CFerrowDlg &dialog = MakeDialog({CFwInfo(), marked}, 1);
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    if (trayAvailable)
+        dialog.m_fnTrayAvailable = [] { return true; };
+
+    // The first event the run window's loop handles: the window has hidden the dialog by then.
+    bool hiddenDuringRun = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        hiddenDuringRun = qobject_cast<CLogDlg *>(QApplication::activeModalWidget()) && !dialog.isVisible();
+    });
+    m_env->m_prompt.Queue(ScriptedPrompt::IDOK);
+    Child<QPushButton>(dialog, "backupButton")->click();
+    QVERIFY(!dialog.GetSheet(1).m_strReport.isEmpty());
+    QVERIFY(hiddenDuringRun);
+    QCOMPARE(dialog.isVisible(), shownAfter);
 }
 
 REGISTER_TEST(tst_FerrowDlg)

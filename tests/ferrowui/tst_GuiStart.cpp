@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/platform/ProfileStore.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/app/FerrowGuiApp.h"
 #include "ferrow/app/InstanceChannel.h"
+#include "ferrow/engine/FwInfoCtrl.h"
+#include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +25,20 @@ namespace {
 QString FerrowBinary()
 {
     return QStringLiteral(FERROW_BINARY);
+}
+
+// The environment of a window start of the real binary: offscreen, with its own settings and
+// its own instance name.
+QProcessEnvironment StartEnvironment(const QString &config, const QString &runtime, const QString &name)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"DISPLAY"_s, u":99"_s); // only chooses the window path; offscreen draws
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.insert(u"XDG_CONFIG_HOME"_s, config);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    environment.insert(u"FERROW_INSTANCE_NAME"_s, name);
+    return environment;
 }
 
 } // namespace
@@ -38,6 +57,7 @@ private Q_SLOTS:
     void secondStartHandsOver();
     void secondProcessHandsOver_data();
     void secondProcessHandsOver();
+    void labelStartTakesSecondStarts();
 };
 
 void tst_GuiStart::startPath_data()
@@ -158,15 +178,8 @@ void tst_GuiStart::secondProcessHandsOver()
     QList<int> received;
     server.SetCommandReceived([&received](int nId) { received.append(nId); });
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"DISPLAY"_s, u":99"_s); // only chooses the window path; offscreen draws
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-    environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    environment.insert(u"FERROW_INSTANCE_NAME"_s, name);
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(StartEnvironment(config.path(), runtime.path(), name));
     process.start(FerrowBinary(), arguments);
     QVERIFY(process.waitForStarted());
     // The server lives on this thread, so the wait must keep serving events.
@@ -181,6 +194,59 @@ void tst_GuiStart::secondProcessHandsOver()
         QCoreApplication::processEvents();
         QVERIFY(received.isEmpty());
     }
+}
+
+// A start that runs a sheet in a window is the running copy tool while it runs: a plain second
+// start hands over to it and ends, instead of opening a second main window beside it.
+void tst_GuiStart::labelStartTakesSecondStarts()
+{
+    QVERIFY2(QFile::exists(FerrowBinary()), qPrintable(FerrowBinary()));
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    QVERIFY(config.isValid() && runtime.isValid());
+    // A fifo cannot be copied: the run stops at its error prompt until it is answered, so the
+    // first process is still running when the second one starts.
+    TestTree source({u"pipe|"_s});
+    TestTree target;
+    QVERIFY(source.IsValid() && target.IsValid());
+    {
+        CFwInfoCtrl sheets;
+        CFwInfo sheet = RunnerTest::MakeSheet(OP_COPY, OPT_HIDDEN, source.Root(), target.Root());
+        sheet.m_strLabel = u"Hold"_s;
+        sheets.m_aSheets = {CFwInfo(), sheet};
+        sheets.m_bDirty = true;
+        auto store = CSettingsProfileStore::OpenIniFile(config.filePath(u"k.velt/Ferrow.conf"_s));
+        sheets.SaveSheets(*store);
+        QVERIFY(store->Sync());
+    }
+    const QString name = runtime.filePath(u"ferrow-test"_s);
+    const QProcessEnvironment environment = StartEnvironment(config.path(), runtime.path(), name);
+
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(FerrowBinary(), {u"Hold"_s});
+    QVERIFY(running.waitForStarted());
+    auto stopRunning = qScopeGuard([&running] {
+        running.kill();
+        running.waitForFinished();
+    });
+    // Its instance channel: the socket a second start connects to.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(name), 15000);
+    QCOMPARE(running.state(), QProcess::Running);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(FerrowBinary(), {});
+    QVERIFY(second.waitForStarted());
+    auto stopSecond = qScopeGuard([&second] {
+        second.kill();
+        second.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    // The first one took the request and is still there, its run waiting for an answer.
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 REGISTER_TEST(tst_GuiStart)

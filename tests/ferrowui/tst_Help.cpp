@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void mainDialogHelpShowsManual();
     void optionsHelpOpensOptionsTopic();
     void secondCallReusesWindow();
+    void opensOnScreen_data();
+    void opensOnScreen();
 };
 
 void tst_Help::cleanup()
@@ -120,6 +123,43 @@ void tst_Help::secondCallReusesWindow()
     QVERIFY(!first);
     ShowHelp(&owner);
     QVERIFY(OnlyHelpWindow());
+}
+
+void tst_Help::opensOnScreen_data()
+{
+    QTest::addColumn<QPoint>("ownerPos"); // relative to the free area's top left
+    QTest::newRow("owner in the middle") << QPoint(200, 150);
+    QTest::newRow("owner at the top left") << QPoint(0, 0);
+}
+
+// The whole window, title bar and frame included, opens inside the screen's free area, over the
+// window that asked for it.
+void tst_Help::opensOnScreen()
+{
+    QFETCH(QPoint, ownerPos);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.move(area.topLeft() + ownerPos);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    ShowHelp(&owner);
+    QTextBrowser *help = OnlyHelpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    const QRect frame = help->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+    // Centred over the owner as far as the screen allows, give or take the frame's width.
+    QRect expected(QPoint(), frame.size());
+    expected.moveCenter(owner.frameGeometry().center());
+    expected.moveLeft(qBound(area.left(), expected.left(), area.right() + 1 - expected.width()));
+    expected.moveTop(qBound(area.top(), expected.top(), area.bottom() + 1 - expected.height()));
+    const QSize border = frame.size() - help->size();
+    const QPoint offset = frame.topLeft() - expected.topLeft();
+    QVERIFY2(qAbs(offset.x()) <= border.width() && qAbs(offset.y()) <= border.height(),
+             qPrintable(u"off by %1,%2"_s.arg(offset.x()).arg(offset.y())));
 }
 
 REGISTER_TEST(tst_Help)

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void hideDialog();
     void remainingTime_data();
     void remainingTime();
+    void failedRunSaysSo_data();
+    void failedRunSaysSo();
 };
 
 void tst_LogDlg::init()
@@ -357,6 +359,42 @@ void tst_LogDlg::remainingTime()
     QFETCH(QString, text);
 
     QCOMPARE(CLogDlg::RemainingTimeText(elapsedMs, total, done), text);
+}
+
+void tst_LogDlg::failedRunSaysSo_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("logOpens");
+    QTest::newRow("execute") << int(Execute) << true;
+    // An unattended run's errors keep the log closed; its window closes by itself.
+    QTest::newRow("batch") << int(Batch) << false;
+}
+
+// Every file refused, the first error answered "Skip to All": no file copied, and the window
+// must not read like a run that simply found nothing to do.
+void tst_LogDlg::failedRunSaysSo()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, logOpens);
+
+    Environment env;
+    env.m_prompt.Queue(ID_TOALL);
+    // Fifos are never opened: each copy fails with 50.
+    UpdateRun run({u"a|"_s, u"b|"_s});
+    CLogDlg dialog(nullptr, run.sheet, RunMode(mode), false);
+    dialog.show();
+    QTRY_VERIFY(!dialog.IsWorkerRunning());
+    QCOMPARE(env.m_prompt.m_calls.size(), 1);
+
+    const QString summary = FormatFwString(IDS_SUMMARY_FILES, {u"0"_s, u"0"_s})
+        + FormatFwString(IDS_ERROR_NOTE, {u"50"_s});
+    QCOMPARE(Child<QLabel>(dialog, "itemLabel")->text(), summary);
+    QVERIFY2(run.sheet.m_strReport.endsWith(u' ' + summary), qPrintable(run.sheet.m_strReport));
+    QCOMPARE(dialog.m_bLogOpen.load(), logOpens);
+    if (logOpens) {
+        QVERIFY(Child<QPlainTextEdit>(dialog, "logEdit")->isVisible());
+        QTRY_VERIFY(ShownLog(dialog).contains(FormatFwString(IDS_ERROR_NOTE, {u"50"_s})));
+    }
 }
 
 REGISTER_TEST(tst_LogDlg)

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void enableRules();
     void moveSettingsEndsAsCancelled_data();
     void moveSettingsEndsAsCancelled();
+    void enterPressesOk_data();
+    void enterPressesOk();
 };
 
 void tst_OptionsDlg::refused_data()
@@ -200,6 +202,47 @@ void tst_OptionsDlg::moveSettingsEndsAsCancelled()
     QCOMPARE(dlg.isVisible(), !transferred);
     QCOMPARE(settings.m_nHistoryCount, 10u);
     QVERIFY(!settings.m_bDirty);
+}
+
+void tst_OptionsDlg::enterPressesOk_data()
+{
+    QTest::addColumn<QByteArray>("focus");
+    QTest::addColumn<bool>("click"); // clicked with the mouse, as a user gives it the focus
+    QTest::newRow("a button was clicked") << QByteArray("moveSettingsButton") << true;
+    QTest::newRow("a button has the focus") << QByteArray("moveSettingsButton") << false;
+    QTest::newRow("a field has the focus") << QByteArray("historyCountEdit") << false;
+    QTest::newRow("a check box has the focus") << QByteArray("saveLogCheck") << false;
+}
+
+// OK is the default button wherever the focus is: Enter on another button must not press that one.
+void tst_OptionsDlg::enterPressesOk()
+{
+    QFETCH(QByteArray, focus);
+    QFETCH(bool, click);
+    CFwSettings settings;
+    COptionsDlg dlg(settings);
+    int moves = 0;
+    dlg.m_fnMoveSettings = [&moves] {
+        ++moves;
+        return false;
+    };
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(Child<QPushButton>(dlg, "okButton")->isDefault());
+    auto *target = Child<QWidget>(dlg, focus.constData());
+    if (click)
+        QTest::mouseClick(target, Qt::LeftButton);
+    else
+        target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    const int movesBefore = moves;
+
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(moves, movesBefore);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(settings.m_bDirty);
 }
 
 REGISTER_TEST(tst_OptionsDlg)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void trayMenuItems();
     void doubleClickWaitsForOpenMenu_data();
     void doubleClickWaitsForOpenMenu();
+    void doubleClickOnlyOpensWindow();
 };
 
 void tst_TrayIcon::execMenu_data()
@@ -115,6 +116,7 @@ void tst_TrayIcon::noExecMenuWithOnlyFirstTab()
     QVERIFY(!icon.BuildExecMenu(sheets));
 
     icon.OnActivated(QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(!icon.IsExecMenuPending());
     QVERIFY(!icon.ExecMenu());
     QVERIFY(!icon.IsMenuOpen());
 }
@@ -190,8 +192,8 @@ void tst_TrayIcon::doubleClickWaitsForOpenMenu()
     QMenu *pMenu = nullptr;
     if (runMenu) {
         icon.OnActivated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY(icon.ExecMenu());
         pMenu = icon.ExecMenu();
-        QVERIFY(pMenu);
         // A second left click leaves the open menu alone.
         icon.OnActivated(QSystemTrayIcon::Trigger);
         QCOMPARE(icon.ExecMenu(), pMenu);
@@ -214,6 +216,32 @@ void tst_TrayIcon::doubleClickWaitsForOpenMenu()
     pMenu->hide();
     QCoreApplication::processEvents();
     QCOMPARE(spies.show.count(), 2);
+}
+
+// The platform reports a double click as a click and then a double click; the click alone must
+// not put the run menu under the pointer, where the second click would choose its first sheet.
+void tst_TrayIcon::doubleClickOnlyOpensWindow()
+{
+    const CFwInfoCtrl sheets = MakeSheets({false, true, false});
+    CTrayIcon icon(QIcon(), [&sheets]() -> const CFwInfoCtrl & { return sheets; });
+    SSpies spies(icon);
+
+    icon.OnActivated(QSystemTrayIcon::Trigger);
+    icon.OnActivated(QSystemTrayIcon::DoubleClick);
+    QCoreApplication::processEvents();
+    QCOMPARE(spies.Counts(), (QList<int>{1, 0, 0, 0, 0}));
+    QVERIFY(!icon.IsMenuOpen());
+    QVERIFY(!icon.ExecMenu());
+    // Nothing is left to open the menu later either.
+    QVERIFY(!icon.IsExecMenuPending());
+
+    // A single click still opens the run menu, once the double-click time is over.
+    icon.OnActivated(QSystemTrayIcon::Trigger);
+    QVERIFY(!icon.IsMenuOpen());
+    QTRY_VERIFY(icon.IsMenuOpen());
+    QVERIFY(icon.ExecMenu() && icon.ExecMenu()->isVisible());
+    icon.ExecMenu()->hide();
+    QCOMPARE(spies.Counts(), (QList<int>{1, 0, 0, 0, 0}));
 }
 
 REGISTER_TEST(tst_TrayIcon)

@@ -36,7 +36,7 @@ int Ask(CGuiPromptHandler &handler, Kind kind, bool errorMode)
     case Error:
         return handler.ErrorPrompt(u"Copy Error (32)"_s, u"sub/a.txt"_s, u"in use"_s, errorMode);
     case Retry:
-        return handler.RetryPrompt(u"Copy Error"_s, u"in use"_s);
+        return handler.RetryPrompt(u"/data/a folder with a long name/below it"_s, u"in use"_s);
     case Message:
         handler.ShowMessage(u"Ferrow"_s, u"in use"_s);
         return 0;
@@ -110,6 +110,9 @@ void tst_GuiPromptHandler::answers_data()
     QTest::addColumn<int>("expected");
 
     const QString fileText = u"sub/a.txt / in use"_s;
+    // The folder of a retry box goes into its text whole; the title is the program's.
+    const QString program = QGuiApplication::applicationDisplayName();
+    const QString folderText = u"/data/a folder with a long name/below it\nin use"_s;
     for (bool worker : {true, false}) {
         const char *from = worker ? "worker: " : "ui thread: ";
         auto row = [from](const char *name) -> QTestData & {
@@ -124,10 +127,10 @@ void tst_GuiPromptHandler::answers_data()
         row("specific, Cancel") << worker << int(Error) << false << u"cancelButton"_s << 0
                                 << u"Copy Error (32)"_s << fileText << -1 << IDCANCEL;
         row("retry box, Retry") << worker << int(Retry) << false << QString()
-                                << int(QMessageBox::Retry) << u"Copy Error"_s << u"in use"_s
+                                << int(QMessageBox::Retry) << program << folderText
                                 << int(QMessageBox::Critical) << IDRETRY;
         row("retry box, Cancel") << worker << int(Retry) << false << QString()
-                                 << int(QMessageBox::Cancel) << u"Copy Error"_s << u"in use"_s
+                                 << int(QMessageBox::Cancel) << program << folderText
                                  << int(QMessageBox::Critical) << IDCANCEL;
         row("message, OK") << worker << int(Message) << false << QString()
                            << int(QMessageBox::Ok) << u"Ferrow"_s << u"in use"_s
