@@ -22,13 +22,6 @@
 namespace Platform {
 
 namespace {
-QByteArray WithoutTrailingSlashes(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
 // The nearest ancestor of path (itself included) that exists, or "." for a relative path.
 bool StatNearestExisting(QByteArray path, struct stat &st)
 {

@@ -15,14 +15,14 @@
 
 namespace Platform {
 
-namespace {
-
 QByteArray WithoutTrailingSlashes(QByteArray path)
 {
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;
 }
+
+namespace {
 
 int OpenPathFolder(int dirFd, const char *name, int extraFlags)
 {

@@ -67,6 +67,9 @@ private:
     QByteArray m_keptRel;
 };
 
+// path without separators at its end ("/" stays).
+QByteArray WithoutTrailingSlashes(QByteArray path);
+
 // Resolves through anchor when there is one, else passes path through.
 bool ResolveAt(PathAnchor *anchor, const QByteArray &path, AtPath &at);
 bool ResolveFolderAt(PathAnchor *anchor, const QByteArray &path, AtPath &at);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <sys/stat.h>
 #include "common/platform/FileSystem.h"
 #include "common/platform/FileTime.h"
 #include "common/platform/NameCodec.h"
@@ -9,6 +8,7 @@
 #include <QTest>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
