@@ -15,6 +15,7 @@ public:
     int RetryPrompt(const QString &, const QString &) override { return IDCANCEL; }
     void ShowMessage(const QString &, const QString &) override {}
     bool ConfirmOkCancel(const QString &, const QString &) override { return false; }
+    bool ConfirmYesNo(const QString &, const QString &) override { return false; }
 };
 
 // Read by worker threads, written once at start-up.

@@ -27,6 +27,9 @@ public:
     virtual void ShowMessage(const QString &caption, const QString &text) = 0;
     // An OK / Cancel question; true for OK.
     virtual bool ConfirmOkCancel(const QString &caption, const QString &text) = 0;
+    // A Yes / No question about something that cannot be undone; No is the default, and an
+    // answer nobody can give is No. True for Yes.
+    virtual bool ConfirmYesNo(const QString &caption, const QString &text) = 0;
 };
 
 // Process-wide, set once at start-up by the program; null restores the default. The handler

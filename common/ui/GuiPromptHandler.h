@@ -28,6 +28,7 @@ public:
     int RetryPrompt(const QString &caption, const QString &text) override;
     void ShowMessage(const QString &caption, const QString &text) override;
     bool ConfirmOkCancel(const QString &caption, const QString &text) override;
+    bool ConfirmYesNo(const QString &caption, const QString &text) override;
 
 private:
     // Runs ask on this object's thread and returns its answer; blocks the calling worker.

@@ -38,6 +38,12 @@ bool CConsolePrompt::ConfirmOkCancel(const QString &caption, const QString &text
     return false;
 }
 
+bool CConsolePrompt::ConfirmYesNo(const QString &caption, const QString &text)
+{
+    Report(caption, {}, text, u"No"_s);
+    return false;
+}
+
 // "ferrow: caption: subject: text -> answer", leaving out the empty parts and a caption that
 // only repeats the program's name.
 void CConsolePrompt::Report(const QString &caption, const QString &subject, const QString &text,

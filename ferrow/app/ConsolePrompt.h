@@ -22,6 +22,7 @@ public:
     int RetryPrompt(const QString &caption, const QString &text) override;
     void ShowMessage(const QString &caption, const QString &text) override;
     bool ConfirmOkCancel(const QString &caption, const QString &text) override;
+    bool ConfirmYesNo(const QString &caption, const QString &text) override;
 
     int AnswerCount() const { return m_nAnswers; }
 

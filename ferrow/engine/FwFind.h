@@ -67,6 +67,9 @@ public:
     bool Finish();
     // What the counting pass had to say (a folder it could not list), once the header stands.
     void WritePendingLines();
+    // After the counting pass of a Sync: a removal of most of the target, or of everything
+    // because the source root is empty (an unmounted disk), goes ahead only with the user's Yes.
+    void GuardRemovals();
 
     // Masks and filters.
     void ParseMasks(const QString &text, bool include);
@@ -144,6 +147,7 @@ private:
     void FolderError(const QString &folder, quint32 error);
     void StopAtListing(const QString &folder, quint32 error);
     void LogOrKeep(const QString &line);
+    void CountForGuard(const QString &rel);
     bool PrepareTargetFolder(const QString &dstSub);
     void WalkSubFolders(const QString &rel, const QStringList &subDirs);
     void RemoveTargetFolder(const QString &subRel);
@@ -157,6 +161,10 @@ private:
 
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
     QStringList m_aPendingLines;  // lines of the counting pass, written after the header
+    quint64 m_nTargetFiles = 0;   // counting pass of a Sync: files in the target's folders
+    bool m_bSourceRootEmpty = false;
+    bool m_bTargetRootFilled = false;
+    bool m_bKeepTargetOnly = false; // a Sync that may not remove
     QStringList m_aDroppedNames;  // source names the filters dropped in this folder
     std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
     CNameIndex m_nameIndex;

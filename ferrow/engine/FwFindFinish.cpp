@@ -17,14 +17,16 @@ quint64 SummaryKilobytes(quint64 bytes)
 void CFwFind::PrePass()
 {
     const quint32 options = m_pInfo->m_nOptions;
-    if (!(options & OPT_SUBDIRS))
+    // A Sync counts its removals even when nobody watches the progress: the guard needs them.
+    const bool guard = m_pInfo->m_nOpMode == OP_SYNC && FwSettings().m_nSyncGuard != 0;
+    if (!(options & OPT_SUBDIRS) && !guard)
         return;
     constexpr quint32 copyFilters = OPT_INCLUDE | OPT_SUBDIRS | OPT_NO_OVERWRITE | OPT_OVERWRITE_ONLY
         | OPT_BY_TARGET_SUBDIR | OPT_MODIFIED_AFTER;
     // A plain copy of a whole file system: its used space is the total.
     if (m_pInfo->m_nOpMode == OP_COPY && (options & copyFilters) == OPT_SUBDIRS && UseDriveUsage(m_strSrcRoot))
         return;
-    if (m_pLogDlg->SkipsCountingPass())
+    if (m_pLogDlg->SkipsCountingPass() && !guard)
         return;
     m_pLogDlg->SetCalculating(true);
     m_bCounting = true;
@@ -41,6 +43,7 @@ void CFwFind::PrePass()
         m_nCount = 0;
     } else {
         CommitPrePass();
+        GuardRemovals();
     }
 }
 

@@ -87,6 +87,8 @@ void CFwFind::ProcessFolder(const QString &rel)
     // and Overwrite only still apply.
     if (!targetExists)
         m_dstList.Reset();
+    if (m_bCounting && op == OP_SYNC)
+        CountForGuard(rel);
     // Reports follow name order, not the order the file system lists in.
     SortByName();
     if (pair) {
@@ -284,6 +286,8 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
         }
         if (m_bRemoving) {
             ++m_nCount;
+            if (m_bCounting)
+                ++m_nTargetFiles;
         } else {
             const quint64 size = s.m_nFileSize;
             m_nDirBytesDone += size;
@@ -304,6 +308,8 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
 void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs)
 {
     const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
+    if (m_bKeepTargetOnly)
+        return; // the user kept them, or nobody was there to agree
     for (const CFindData &t : std::as_const(m_dstList)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
@@ -311,7 +317,8 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
         // Whatever holds the source root, or lies inside it, is not the target's to lose.
         if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name.toString())))
             continue;
-        if (m_bCounting) {
+        // The counting pass counts the files a removed folder holds, for the removal guard.
+        if (m_bCounting && !(t.IsWalkableDir() && subDirs)) {
             ++m_nCount;
             continue;
         }
@@ -429,7 +436,7 @@ void CFwFind::RemoveTargetFolder(const QString &subRel)
         });
         ProcessFolder(subRel);
     }
-    if (IsCanceled())
+    if (IsCanceled() || m_bCounting)
         return;
     const QString dst = SubDir(m_strDstRoot, subRel);
     // A folder that keeps entries (filtered, or failed) stays, and is not reported as removed.

@@ -38,6 +38,7 @@ const SettingField SETTING_FIELDS[] = {
     {u"TabMulti"_s, &CFwSettings::m_nTabMulti},
     {u"RoundFileTime"_s, &CFwSettings::m_nRoundFileTime},
     {u"NoCalcTotal"_s, &CFwSettings::m_nNoCalcTotal},
+    {u"SyncGuard"_s, &CFwSettings::m_nSyncGuard},
 };
 
 // $HOME, or the account's home folder when it is unset; empty when neither is known.

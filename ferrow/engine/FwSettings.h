@@ -35,6 +35,9 @@ public:
     quint32 m_nTabMulti = 0;
     quint32 m_nRoundFileTime = 0;
     quint32 m_nNoCalcTotal = 0;
+    // A Sync does not remove without consent more than this percentage of the target's files
+    // (from 100 files on), nor anything when its source root is empty; 0 switches this off.
+    quint32 m_nSyncGuard = 50;
     bool m_bDirty = false; // not stored
 };
 

@@ -31,6 +31,12 @@ QString LoadFwString(int id)
     case IDS_ENV_NOT_FOUND: return u"環境変数\"%s\"が見つかりません。"_s;
     case IDS_INI_NOT_SAVED: return u"環境設定をferrow.iniファイルへ保存できませんでした。"_s;
     case IDS_ATTRIBUTES_NOT_KEPT: return u"  (extended attributes not kept: %s)"_s;
+    case IDS_GUARD_MOST:
+        return u"Sync would remove %d of the %d file(s) in the target folder.\nRemove them?"_s;
+    case IDS_GUARD_EMPTY_SOURCE:
+        return u"The source folder is empty: Sync would remove %d of the %d file(s) in the target folder."
+               u"\nRemove them?"_s;
+    case IDS_GUARD_KEPT: return u"*** Nothing removed: Sync would have removed %d of the %d file(s) in the target"_s;
     case IDS_RANGE_INTEGER: return u"%1 から %2 までの整数を入力してください。"_s;
     case IDS_MAX_CHARS: return u"%1 文字以内で入力してください。"_s;
     case IDS_POSITIVE_INTEGER: return u"正の整数を入力してください。"_s;

@@ -27,6 +27,9 @@ enum FwStringId : int {
     IDS_ENV_NOT_FOUND = 40121,
     IDS_INI_NOT_SAVED = 40122,
     IDS_ATTRIBUTES_NOT_KEPT = 40130, // "%s": the error text; ends a file's line once per run
+    IDS_GUARD_MOST = 40131,          // "%d" removals, "%d" files in the target
+    IDS_GUARD_EMPTY_SOURCE = 40132,  // the same
+    IDS_GUARD_KEPT = 40133,          // the same, the log line of a refused removal
     IDS_RANGE_INTEGER = 61714,      // "%1", "%2": Qt-style, fill with QString::arg
     IDS_MAX_CHARS = 61716,          // "%1": Qt-style
     IDS_POSITIVE_INTEGER = 61719,

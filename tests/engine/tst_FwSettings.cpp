@@ -24,7 +24,7 @@ QList<quint32> Values(const CFwSettings &s)
 const QStringList VALUE_NAMES{
     u"OnTray"_s, u"BufferSize"_s, u"BufferSizeFTP"_s, u"HideDlg"_s, u"ShellBrowser"_s,
     u"HistoryCount"_s, u"Compare"_s, u"Schedule"_s, u"Hour"_s, u"SaveLog"_s,
-    u"SaveLogHist"_s, u"TabMulti"_s, u"RoundFileTime"_s, u"NoCalcTotal"_s,
+    u"SaveLogHist"_s, u"TabMulti"_s, u"RoundFileTime"_s, u"NoCalcTotal"_s, u"SyncGuard"_s,
 };
 
 const char *const TEST_VARIABLES[] = {"FW_TEST_DIR", "FW_TEST_PCT", "FW_TEST_EMPTY", "FW_TEST_JA", "FW_TEST_LONG"};

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void filteredTwinsAreKept_data();
     void filteredTwinsAreKept();
     void removalsAloneStillRun();
+    void massRemovalNeedsConsent_data();
+    void massRemovalNeedsConsent();
 };
 
 // A read-only target-only file whose removal the user declines stays, without a line.
@@ -115,6 +117,62 @@ void tst_RunnerSync::removalsAloneStillRun()
     QCOMPARE(window.m_beginProgress, QList<bool>{true});
     QCOMPARE(target.List(), QStringList{u"same.txt"_s});
     QCOMPARE(window.m_lines.last(), u"0 file(s), 0KByte, 1 file(s) Removed"_s);
+}
+
+void tst_RunnerSync::massRemovalNeedsConsent_data()
+{
+    QTest::addColumn<int>("kept");        // files in both trees
+    QTest::addColumn<int>("extra");       // target-only files
+    QTest::addColumn<bool>("inFolder");   // the target-only files sit in a target-only folder
+    QTest::addColumn<int>("guard");       // the setting
+    QTest::addColumn<int>("answer");      // 0: no question expected
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("empty source, No") << 0 << 3 << false << 50 << int(IDNO) << false;
+    QTest::newRow("empty source, Yes") << 0 << 3 << false << 50 << int(IDYES) << true;
+    QTest::newRow("empty source, guard off") << 0 << 3 << false << 0 << 0 << true;
+    QTest::newRow("most of the target") << 60 << 150 << false << 50 << int(IDNO) << false;
+    QTest::newRow("most of it inside one folder") << 60 << 150 << true << 50 << int(IDNO) << false;
+    QTest::newRow("less than half") << 200 << 150 << false << 50 << 0 << true;
+    QTest::newRow("fewer than 100 files") << 1 << 99 << false << 50 << 0 << true;
+    QTest::newRow("a stricter setting") << 200 << 150 << false << 30 << int(IDNO) << false;
+}
+
+// A Sync from an empty mount point, or one that would remove most of the mirror, asks first.
+void tst_RunnerSync::massRemovalNeedsConsent()
+{
+    QFETCH(int, kept);
+    QFETCH(int, extra);
+    QFETCH(bool, inFolder);
+    QFETCH(int, guard);
+    QFETCH(int, answer);
+    QFETCH(bool, removed);
+
+    Environment env;
+    FwSettings().m_nSyncGuard = quint32(guard);
+    TestTree source;
+    TestTree target;
+    for (int i = 0; i < kept; ++i) {
+        source.MakeFile(u"k%1"_s.arg(i), "k");
+        target.MakeFile(u"k%1"_s.arg(i), "k");
+        target.SetTimes(u"k%1"_s.arg(i), T0 + 100); // nothing to copy
+        source.SetTimes(u"k%1"_s.arg(i), T0);
+    }
+    for (int i = 0; i < extra; ++i)
+        target.MakeFile((inFolder ? u"old/x%1"_s : u"x%1"_s).arg(i), "x");
+    if (answer)
+        env.m_prompt.Queue(answer);
+
+    CFwInfo sheet = MakeSheet(OP_SYNC, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QCOMPARE(env.m_prompt.m_calls.size(), answer ? 1 : 0);
+    if (answer)
+        QVERIFY(env.m_prompt.m_calls[0].message.contains(u"%1 of the %2 file(s)"_s.arg(extra).arg(kept + extra)));
+    QCOMPARE(target.List().size(), removed ? kept : kept + (inFolder ? 1 : extra));
+    QCOMPARE(window.m_bRunError, !removed);
+    QCOMPARE(window.m_lines.join(u'\n').contains(u"*** Nothing removed"_s), !removed);
 }
 
 REGISTER_TEST(tst_RunnerSync)

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void stopSignalEndsTheRunCleanly();
     void killedRunLeavesNothingTrusted();
     void storeThatIsNoFileIsRefused();
+    void syncFromEmptySourceKeepsTheMirror();
 
 private:
     void WriteStore(const QList<SheetValues> &sheets, const QMap<QString, int> &settings = {});
@@ -380,6 +381,20 @@ void tst_ConsoleRun::storeThatIsNoFileIsRefused()
     QVERIFY2(err.contains("is not a regular file"), err.constData());
     struct stat status;
     QVERIFY(::lstat(encoded.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// From cron, an unmounted disk is an empty folder: the mirror stays, and the script hears it.
+void tst_ConsoleRun::syncFromEmptySourceKeepsTheMirror()
+{
+    TestTree src;
+    TestTree dst({u"a.txt=A"_s, u"b/c.txt=C"_s});
+    WriteStore({{u"Mirror"_s, src.Root(), dst.Root(), OP_SYNC}});
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(RunFerrow({u"Mirror"_s}, &out, &err), 1);
+    QCOMPARE(dst.List(), QStringList({u"a.txt"_s, u"b"_s}));
+    QVERIFY2(err.contains("source folder is empty") && err.contains("-> No"), err.constData());
+    QVERIFY2(out.contains("*** Nothing removed"), out.constData());
 }
 
 REGISTER_TEST(tst_ConsoleRun)

@@ -66,6 +66,13 @@ public:
         return Next() == IDOK;
     }
 
+    // IDYES for Yes, anything else for No.
+    bool ConfirmYesNo(const QString &caption, const QString &text) override
+    {
+        m_calls.append({caption, {}, text, false, false, true, false});
+        return Next() == IDYES;
+    }
+
     static constexpr int IDOK = 1;
     QList<Call> m_calls;
 

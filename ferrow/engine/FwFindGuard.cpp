@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The guard against a Sync that would empty its mirror: a source that is an empty mount point
+// or a folder emptied by mistake.
+#include "ferrow/engine/FwFind.h"
+
+#include "common/PromptHandler.h"
+#include "ferrow/engine/FwInfo.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunWindow.h"
+
+namespace {
+constexpr quint64 GUARD_MIN_FILES = 100;
+} // namespace
+
+// Counting pass of a Sync, once the folder's two listings are in.
+void CFwFind::CountForGuard(const QString &rel)
+{
+    for (const CFindData &t : std::as_const(m_dstList)) {
+        if (!t.IsWalkableDir())
+            ++m_nTargetFiles;
+    }
+    if (rel.isEmpty()) {
+        // Without Subdirectories the source's folders are not listed: its root may only seem
+        // empty.
+        m_bSourceRootEmpty = (m_pInfo->m_nOptions & OPT_SUBDIRS) && IsEmpty() && m_aDroppedNames.isEmpty();
+        m_bTargetRootFilled = !m_dstList.IsEmpty();
+    }
+}
+
+void CFwFind::GuardRemovals()
+{
+    const quint32 percent = FwSettings().m_nSyncGuard;
+    if (m_pInfo->m_nOpMode != OP_SYNC || percent == 0 || m_nRunMode == Listing)
+        return;
+    const quint64 removals = quint64(m_nCount);
+    const bool emptySource = m_bSourceRootEmpty && m_bTargetRootFilled;
+    const bool most = removals >= GUARD_MIN_FILES && removals * 100 > m_nTargetFiles * percent;
+    if (!emptySource && !most)
+        return;
+    const QStringList counts{QString::number(removals), QString::number(m_nTargetFiles)};
+    const QString question = FormatFwString(emptySource ? IDS_GUARD_EMPTY_SOURCE : IDS_GUARD_MOST, counts);
+    if (GetPromptHandler()->ConfirmYesNo(LoadFwString(IDS_APP_NAME), question))
+        return;
+    m_bKeepTargetOnly = true;
+    m_bError = true;
+    m_aPendingLines.append(FormatFwString(IDS_GUARD_KEPT, counts));
+}
