@@ -104,8 +104,13 @@ int CFTPFileOp::DoFileOp(FileOpTask &task)
             Platform::SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        if (!CopyFile(task.srcPath, task.dstPath, *task.srcEntry))
+        // After a fix-up (a file removed on consent, say) the target is looked at again.
+        m_bKnownNew = m_bTargetListed && !task.dstEntry && task.attempt == 0;
+        if (!CopyFile(task.srcPath, task.dstPath, *task.srcEntry)) {
+            m_bKnownNew = false;
             return 0;
+        }
+        m_bKnownNew = false;
         if (task.kind == FO_COPY)
             return 1;
         // The source goes next; a retry after this point deletes without copying again.

@@ -96,6 +96,9 @@ public:
     CPromptHandler *m_pPrompt; // not owned; GetPromptHandler() unless set
     // Copies whose extended attributes the target refused (the data itself was copied), and
     // the error of the first refusal.
+    // The caller listed the target folder before this operation: a copy without a target entry
+    // makes a new file, and its name needs no look-up.
+    bool m_bTargetListed = false;
     quint32 m_nAttributesRefused = 0;
     quint32 m_nAttributesError = 0;
 
@@ -127,5 +130,7 @@ private:
     bool MakeTargetFolder(const QString &srcPath, const QString &dstPath);
     void CarryFolderMode(const QString &srcDir, const QString &dir);
     int CompareOpenFiles(const QString &dstPath);
+
+    bool m_bKnownNew = false; // the copy under way makes a file the target listing lacked
     int TargetAtEnd();
 };

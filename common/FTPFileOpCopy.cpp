@@ -201,7 +201,8 @@ bool CFTPFileOp::CopyLink(const QString &srcPath, const QString &dstPath, const 
 
 bool CFTPFileOp::OpenTarget(const QString &srcPath, const QString &dstPath)
 {
-    while (!m_dst.Open(dstPath, OPEN_WRITE, m_nTransferType)) {
+    const quint32 flags = OPEN_WRITE | (m_bKnownNew ? OPEN_KNOWN_NEW : 0);
+    while (!m_dst.Open(dstPath, flags, m_nTransferType)) {
         if (!MakeTargetFolder(srcPath, dstPath))
             return false;
     }

@@ -18,7 +18,7 @@ bool CFileSide::Open(const QString &name, quint32 flags, quint32 /*transferType:
     if (FailIfRemote())
         return false;
     if (flags & OPEN_WRITE)
-        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW, &m_anchor);
+        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW, &m_anchor, flags & OPEN_KNOWN_NEW);
     return m_file.OpenRead(name, &m_anchor);
 }
 

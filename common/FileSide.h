@@ -10,6 +10,9 @@ class CFindData;
 // Open flags.
 constexpr quint32 OPEN_WRITE = 0x0001;      // else for reading
 constexpr quint32 OPEN_CREATE_NEW = 0x1000; // with OPEN_WRITE: fail when the file exists
+// With OPEN_WRITE: the caller has just listed the folder and the name was not there, so it is
+// not looked up again; should it have appeared since, the commit still never replaces it.
+constexpr quint32 OPEN_KNOWN_NEW = 0x2000;
 
 // One side of a file operation: the local file system, or a remote connection. No remote
 // connection is ever opened here, so with a non-zero m_hConnect every operation fails with

@@ -68,7 +68,7 @@ bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
     return true;
 }
 
-bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anchor)
+bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anchor, bool knownNew)
 {
     if (m_fd >= 0)
         Close();
@@ -77,8 +77,8 @@ bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anch
         return false;
     m_st = {};
     struct stat &st = m_st;
-    const bool exists = ::fstatat(at.Fd(), at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT)
+    const bool exists = !knownNew && ::fstatat(at.Fd(), at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!knownNew && !exists && errno != ENOENT)
         return FailAt(errno, at);
     if (exists && createNew)
         return FailWith(ERROR_FILE_EXISTS);

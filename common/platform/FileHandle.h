@@ -26,7 +26,9 @@ public:
 
     bool OpenRead(const QString &path, PathAnchor *anchor = nullptr);
     // createNew: fail with ERROR_FILE_EXISTS when the target exists (nothing is replaced).
-    bool OpenWrite(const QString &path, bool createNew, PathAnchor *anchor = nullptr);
+    // knownNew: the caller knows the name is free and saves the look-up; the commit then fails
+    // with ERROR_ALREADY_EXISTS should the name have been taken meanwhile.
+    bool OpenWrite(const QString &path, bool createNew, PathAnchor *anchor = nullptr, bool knownNew = false);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWriting() const { return m_writing; }
     int Descriptor() const { return m_fd; }

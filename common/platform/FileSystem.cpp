@@ -337,7 +337,8 @@ bool IsSameFile(const QString &a, const QString &b, PathAnchor *anchorA, PathAnc
 
 bool IsRunningAsRoot()
 {
-    return ::geteuid() == 0;
+    static const bool root = ::geteuid() == 0;
+    return root;
 }
 
 } // namespace Platform

@@ -87,6 +87,7 @@ void CFwFind::ProcessFolder(const QString &rel)
     // and Overwrite only still apply.
     if (!targetExists)
         m_dstList.Reset();
+    m_bTargetListed = pair;
     if (m_bCounting && op == OP_SYNC)
         CountForGuard(rel);
     // Reports follow name order, not the order the file system lists in.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/CommonStrings.h"
 #include "common/platform/FileSystem.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/RunDriver.h"
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void folderSwappedForLinkDuringRun();
     void leftoverOfKilledRunIsRemoved();
     void newFileAppearsOnlyWhenComplete();
+    void nameTakenDuringTheCopyIsNotReplaced();
     void modesAreKept_data();
     void modesAreKept();
     void deepTreeBeyondPathLimit();
@@ -222,6 +224,25 @@ void tst_RunnerSafety::newFileAppearsOnlyWhenComplete()
     QVERIFY(seenMidway.first().startsWith(u".~tmp"));
     QCOMPARE(target.List(), QStringList{u"big.bin"_s});
     QCOMPARE(target.Read(u"big.bin"_s), TestTree::Pattern(3000000));
+}
+
+// A file that appears under the name after the target was listed is not overwritten behind
+// the user's back: the question about replacing it comes as for any existing file.
+void tst_RunnerSafety::nameTakenDuringTheCopyIsNotReplaced()
+{
+    Environment env;
+    TestTree source({u"a.txt=ours"_s});
+    TestTree target;
+    CFwInfo sheet = MakeSheet(OP_UPDATE, TREE, source.Root(), target.Root());
+    RecordingWindow window(sheet);
+    window.m_onItem = [&](RecordingWindow &, const QString &) { target.MakeFile(u"a.txt"_s, "theirs"); };
+    env.m_prompt.Queue(IDNO);
+    RunDriver(window);
+
+    QCOMPARE(env.m_prompt.m_calls.size(), 1);
+    QCOMPARE(env.m_prompt.m_calls[0].message, LoadCommonString(IDS_PROMPT_EXISTS));
+    QCOMPARE(target.List(), QStringList{u"a.txt"_s});
+    QCOMPARE(target.Read(u"a.txt"_s), "theirs");
 }
 
 void tst_RunnerSafety::modesAreKept_data()
