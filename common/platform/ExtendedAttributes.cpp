@@ -11,12 +11,21 @@ namespace Platform {
 
 int CopyExtendedAttributes(int fromFd, int toFd)
 {
-    QByteArray names(1024, Qt::Uninitialized);
-    ssize_t length;
-    while ((length = ::flistxattr(fromFd, names.data(), size_t(names.size()))) < 0 && errno == ERANGE)
-        names.resize(names.size() * 4);
-    if (length < 0)
-        return errno == ENOTSUP ? 0 : errno;
+    // Most files have none: one call, and nothing allocated.
+    char first[256];
+    ssize_t length = ::flistxattr(fromFd, first, sizeof first);
+    if (length == 0 || (length < 0 && errno == ENOTSUP))
+        return 0;
+    QByteArray names;
+    if (length > 0) {
+        names = QByteArray(first, length);
+    } else {
+        names.resize(4096);
+        while ((length = ::flistxattr(fromFd, names.data(), size_t(names.size()))) < 0 && errno == ERANGE)
+            names.resize(names.size() * 4);
+        if (length < 0)
+            return errno;
+    }
     int firstError = 0;
     QByteArray value(4096, Qt::Uninitialized);
     for (const char *name = names.constData(); name < names.constData() + length; name += std::strlen(name) + 1) {

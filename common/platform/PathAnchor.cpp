@@ -123,7 +123,7 @@ void PathAnchor::Clear()
     m_keptRel.clear();
 }
 
-bool PathAnchor::RelativeToBase(const QByteArray &path, QByteArray &rel) const
+bool PathAnchor::RelativeToBase(const QByteArray &path, QByteArrayView &rel) const
 {
     if (!m_base)
         return false;
@@ -139,11 +139,11 @@ bool PathAnchor::RelativeToBase(const QByteArray &path, QByteArray &rel) const
     qsizetype end = path.size();
     while (end > start && path.at(end - 1) == '/')
         --end;
-    rel = path.mid(start, end - start);
+    rel = QByteArrayView(path).sliced(start, end - start);
     return true;
 }
 
-bool PathAnchor::OpenFolder(const QByteArray &rel, std::shared_ptr<const FolderFd> &folder)
+bool PathAnchor::OpenFolder(QByteArrayView rel, std::shared_ptr<const FolderFd> &folder)
 {
     if (rel.isEmpty()) {
         folder = m_base;
@@ -156,35 +156,35 @@ bool PathAnchor::OpenFolder(const QByteArray &rel, std::shared_ptr<const FolderF
     int fd;
     // A sub-folder of the kept one, as a walk descends, is one short step from it.
     if (m_kept && rel.size() > m_keptRel.size() && rel.startsWith(m_keptRel) && rel.at(m_keptRel.size()) == '/')
-        fd = OpenBeneath(m_kept->Fd(), rel.mid(m_keptRel.size() + 1));
+        fd = OpenBeneath(m_kept->Fd(), rel.sliced(m_keptRel.size() + 1).toByteArray());
     else
-        fd = OpenBeneath(m_base->Fd(), rel);
+        fd = OpenBeneath(m_base->Fd(), rel.toByteArray());
     if (fd < 0)
         return FailFolder(errno);
     m_kept = std::make_shared<FolderFd>(fd);
-    m_keptRel = rel;
+    m_keptRel = rel.toByteArray();
     folder = m_kept;
     return true;
 }
 
 bool PathAnchor::Resolve(const QByteArray &path, AtPath &at)
 {
-    QByteArray rel;
+    QByteArrayView rel;
     if (!RelativeToBase(path, rel) || rel.isEmpty()) {
         at = {nullptr, path};
         return true;
     }
     const qsizetype slash = rel.lastIndexOf('/');
     std::shared_ptr<const FolderFd> folder;
-    if (!OpenFolder(slash < 0 ? QByteArray() : rel.left(slash), folder))
+    if (!OpenFolder(slash < 0 ? QByteArrayView() : rel.first(slash), folder))
         return false;
-    at = {std::move(folder), rel.mid(slash + 1)};
+    at = {std::move(folder), rel.sliced(slash + 1).toByteArray()};
     return true;
 }
 
 bool PathAnchor::ResolveFolder(const QByteArray &path, AtPath &at)
 {
-    QByteArray rel;
+    QByteArrayView rel;
     if (!RelativeToBase(path, rel)) {
         at = {nullptr, path};
         return true;
@@ -198,7 +198,7 @@ bool PathAnchor::ResolveFolder(const QByteArray &path, AtPath &at)
 
 void PathAnchor::Forget(const QByteArray &path)
 {
-    QByteArray rel;
+    QByteArrayView rel;
     if (!m_kept || !RelativeToBase(path, rel))
         return;
     if (rel.isEmpty() || m_keptRel == rel || (m_keptRel.startsWith(rel) && m_keptRel.at(rel.size()) == '/')) {

@@ -57,9 +57,10 @@ public:
     void Forget(const QByteArray &path);
 
 private:
-    // rel below the base, without leading or trailing separators; false when path is not below.
-    bool RelativeToBase(const QByteArray &path, QByteArray &rel) const;
-    bool OpenFolder(const QByteArray &rel, std::shared_ptr<const FolderFd> &folder);
+    // rel below the base, without leading or trailing separators (a view into path); false
+    // when path is not below.
+    bool RelativeToBase(const QByteArray &path, QByteArrayView &rel) const;
+    bool OpenFolder(QByteArrayView rel, std::shared_ptr<const FolderFd> &folder);
 
     std::shared_ptr<const FolderFd> m_base;
     QByteArray m_basePath;  // as the caller writes it, without trailing separators

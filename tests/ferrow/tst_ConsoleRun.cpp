@@ -308,13 +308,17 @@ void tst_ConsoleRun::stopSignalEndsTheRunCleanly()
 
     QProcess process;
     Start(process, {u"Big"_s});
-    QByteArray out;
-    // The header, the folder line and the first file line: the run is under way.
-    while (out.count('\n') < 3) {
-        QVERIFY2(process.waitForReadyRead(60000), out.constData());
-        out += process.readAllStandardOutput();
-    }
+    // The first file in place: the run is under way and has something to report (its output
+    // may come in batches, so the target tells).
+    const auto oneCopied = [&] {
+        const QStringList names = dst.List();
+        return std::any_of(names.begin(), names.end(), [](const QString &name) { return !name.startsWith(u".~tmp"); });
+    };
+    QDeadlineTimer deadline(60000);
+    while (!oneCopied() && !deadline.hasExpired())
+        QThread::msleep(2);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QByteArray out;
     QVERIFY(process.waitForFinished(60000));
     out += process.readAllStandardOutput();
 
