@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/LabelDlg.h"
+#include "ferrow/gui/LabelDlg.h"
 
 #include "ferrow/engine/FwStrings.h"
 #include "ui_LabelDlg.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/CommandLine.h"
-#include "ferrow/app/FerrowGuiApp.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/app/InstanceChannel.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "tests/engine/RecordingWindow.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/CompareDlg.h"
+#include "ferrow/gui/CompareDlg.h"
 
 #include "ferrow/engine/FwSettings.h"
 #include "ui_CompareDlg.h"

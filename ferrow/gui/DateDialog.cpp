@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/DateDialog.h"
+#include "ferrow/gui/DateDialog.h"
 
 #include "common/platform/FileTime.h"
 #include "ui_DateDialog.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/HelpDlg.h"
+#include "ferrow/gui/HelpDlg.h"
 
 #include "ferrow/engine/FwStrings.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/TrayIcon.h"
+#include "ferrow/gui/TrayIcon.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "ferrow/engine/FwStrings.h"
 #include "tests/support/TestRegistry.h"

@@ -6,9 +6,9 @@
 class CConsoleStreams;
 class CFwCommandLineInfo;
 
-// The copy tool from start to end: reads the command line, runs the named sheets or the
-// backup set unattended, and stores their run records.
-class CFerrowApp
+// The copy tool in a terminal, from start to end: reads the command line, runs the named sheets
+// or the backup set unattended, and stores their run records.
+class CFerrowConsoleApp
 {
 public:
     // arguments: everything after the program name. Returns the exit status.

@@ -3,7 +3,7 @@
 // windows that close by themselves, and only their run records reach the store.
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/BatchRun.h"
-#include "ferrow/app/FerrowGuiApp.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"

@@ -2,10 +2,10 @@
 // The message boxes of the copy tool's dialogs carry the program's caption, wherever they come
 // from.
 #include "common/platform/ProfileStore.h"
-#include "ferrow/app/FerrowGuiApp.h"
-#include "ferrow/app/LabelDlg.h"
-#include "ferrow/app/OptionsDlg.h"
-#include "ferrow/app/SizeDialog.h"
+#include "ferrow/gui/FerrowGuiApp.h"
+#include "ferrow/gui/LabelDlg.h"
+#include "ferrow/gui/OptionsDlg.h"
+#include "ferrow/gui/SizeDialog.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"

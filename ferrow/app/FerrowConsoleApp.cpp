@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/FerrowApp.h"
+#include "ferrow/app/FerrowConsoleApp.h"
 
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/AppInfo.h"
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-int CFerrowApp::Run(const QStringList &arguments)
+int CFerrowConsoleApp::Run(const QStringList &arguments)
 {
     CConsoleStreams streams(stdout, stderr);
     CFwCommandLineInfo commandLine;
@@ -46,7 +46,7 @@ int CFerrowApp::Run(const QStringList &arguments)
     return RunUnattended(commandLine, streams);
 }
 
-int CFerrowApp::RunUnattended(const CFwCommandLineInfo &commandLine, CConsoleStreams &streams)
+int CFerrowConsoleApp::RunUnattended(const CFwCommandLineInfo &commandLine, CConsoleStreams &streams)
 {
     std::unique_ptr<CSettingsProfileStore> store = CSettingsProfileStore::OpenUserStore();
     if (!store) {

@@ -2,8 +2,8 @@
 // The window program as a whole, from start to end: closing into the notification area and
 // quitting from its menu.
 #include "common/platform/ProfileStore.h"
-#include "ferrow/app/FerrowDlg.h"
-#include "ferrow/app/FerrowGuiApp.h"
+#include "ferrow/gui/FerrowDlg.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 #include "tests/support/TestRegistry.h"

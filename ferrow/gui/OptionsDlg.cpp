@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/OptionsDlg.h"
+#include "ferrow/gui/OptionsDlg.h"
 
 #include "ferrow/app/NumberInput.h"
 
 #include "common/platform/ProfileStore.h"
-#include "ferrow/app/HelpDlg.h"
+#include "ferrow/gui/HelpDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"

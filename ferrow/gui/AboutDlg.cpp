@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/AboutDlg.h"
+#include "ferrow/gui/AboutDlg.h"
 
 #include "ui_AboutDlg.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/OptionsDlg.h"
+#include "ferrow/gui/OptionsDlg.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 #include "tests/support/FindChild.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
-#include "ferrow/app/LogDlg.h"
+#include "ferrow/gui/LogDlg.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"

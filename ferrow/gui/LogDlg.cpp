@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/LogDlg.h"
+#include "ferrow/gui/LogDlg.h"
 
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"

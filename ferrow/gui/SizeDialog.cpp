@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/SizeDialog.h"
+#include "ferrow/gui/SizeDialog.h"
 
 #include "ferrow/app/NumberInput.h"
 

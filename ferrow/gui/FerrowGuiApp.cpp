@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/FerrowGuiApp.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 
 #include "common/platform/ProfileStore.h"
 #include "common/ui/GuiPromptHandler.h"
 #include "ferrow/app/BatchRun.h"
 #include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CommandLine.h"
-#include "ferrow/app/FerrowDlg.h"
+#include "ferrow/gui/FerrowDlg.h"
 #include "ferrow/app/InstanceChannel.h"
-#include "ferrow/app/LogDlg.h"
-#include "ferrow/app/OptionsDlg.h"
+#include "ferrow/gui/LogDlg.h"
+#include "ferrow/gui/OptionsDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
-#include "ferrow/app/TrayIcon.h"
+#include "ferrow/gui/TrayIcon.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/app/CommandLine.h"
-#include "ferrow/app/FerrowApp.h"
-#include "ferrow/app/FerrowGuiApp.h"
+#include "ferrow/app/FerrowConsoleApp.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,5 +18,5 @@ int main(int argc, char **argv)
         return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));
     }
     QCoreApplication app(argc, argv);
-    return CFerrowApp().Run(QCoreApplication::arguments().mid(1));
+    return CFerrowConsoleApp().Run(QCoreApplication::arguments().mid(1));
 }
