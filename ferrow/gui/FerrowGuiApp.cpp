@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/FerrowGuiApp.h"
 
+#include "common/InstanceChannel.h"
 #include "common/platform/ProfileStore.h"
 #include "common/ui/GuiPromptHandler.h"
 #include "ferrow/app/BatchRun.h"
 #include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/gui/FerrowDlg.h"
-#include "ferrow/app/InstanceChannel.h"
+#include "ferrow/app/InstanceCommands.h"
 #include "ferrow/gui/LogDlg.h"
 #include "ferrow/gui/OptionsDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
@@ -35,11 +36,6 @@ StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-bool HandOverToRunningInstance(bool backup, const QString &strName)
-{
-    return CInstanceClient::Send(backup ? ID_RUN_BACKUP_SET : ID_SHOW_MAIN, 1000, strName);
 }
 
 QIcon PaintAppIcon()
@@ -131,15 +127,11 @@ void CFerrowGuiApp::ListenForSecondStarts()
     if (m_pServer)
         return;
     m_pServer = std::make_unique<CInstanceServer>();
-    m_pServer->SetCommandReceived([this](int nId) {
-        if (nId == ID_SHOW_MAIN)
-            ShowMainWindow();
-        else if (nId == ID_RUN_BACKUP_SET)
-            RequestRun(CRunQueue::BACKUP_SET);
-    });
-    m_pServer->SetFolderPicked([this](int nId) { m_pDlg->OnFolderPicked(nId); });
+    m_pServer->SetHandler({ID_SHOW_MAIN}, [this](int) { ShowMainWindow(); });
+    m_pServer->SetHandler({ID_RUN_BACKUP_SET}, [this](int) { RequestRun(CRunQueue::BACKUP_SET); });
+    m_pServer->SetHandler({ID_PICKED_SOURCE, ID_PICKED_TARGET}, [this](int nId) { m_pDlg->OnFolderPicked(nId); });
     // Refused when a running copy tool owns the name; runs started with labels go on anyway.
-    m_pServer->Listen(InstanceName());
+    m_pServer->Listen(CopyToolInstanceName());
 }
 
 int CFerrowGuiApp::RunMainWindow(bool startMinimized)

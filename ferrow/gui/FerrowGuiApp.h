@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ferrow/app/InstanceChannel.h"
 #include "ferrow/app/RunQueue.h"
 #include "ferrow/app/ScheduleCheck.h"
 
@@ -25,9 +24,6 @@ enum class StartPath { Console, Gui };
 // The window program needs a display; -console, --help and --version stay in the terminal.
 StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
 bool HasDisplay();
-// A start without labels asks a running copy tool to show itself (or run the backup set).
-// True when it acknowledged: this process has nothing more to do.
-bool HandOverToRunningInstance(bool backup, const QString &strName = InstanceName());
 // The program icon, painted until real icon files exist.
 QIcon PaintAppIcon();
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/InstanceChannel.h"
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/CommandLine.h"
+#include "ferrow/app/InstanceCommands.h"
 #include "ferrow/gui/FerrowGuiApp.h"
-#include "ferrow/app/InstanceChannel.h"
 #include "ferrow/engine/FwInfoCtrl.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"
@@ -101,7 +102,7 @@ void tst_GuiStart::handOver()
     CInstanceServer server;
     QVERIFY(server.Listen(name));
     int received = 0;
-    server.SetCommandReceived([&received](int nId) { received = nId; });
+    server.SetHandler({ID_SHOW_MAIN, ID_RUN_BACKUP_SET}, [&received](int nId) { received = nId; });
 
     // The client blocks while waiting for the acknowledgement, so it runs off this thread.
     std::future<bool> sent = std::async(std::launch::async,
@@ -136,7 +137,7 @@ void tst_GuiStart::secondStartHandsOver()
     CInstanceServer server;
     QVERIFY(server.Listen(name));
     int received = 0;
-    server.SetCommandReceived([&received](int nId) { received = nId; });
+    server.SetHandler({ID_SHOW_MAIN, ID_RUN_BACKUP_SET}, [&received](int nId) { received = nId; });
 
     const QByteArray oldName = qgetenv("FERROW_INSTANCE_NAME");
     qputenv("FERROW_INSTANCE_NAME", name.toLocal8Bit());
@@ -176,7 +177,7 @@ void tst_GuiStart::secondProcessHandsOver()
     CInstanceServer server;
     QVERIFY(server.Listen(name));
     QList<int> received;
-    server.SetCommandReceived([&received](int nId) { received.append(nId); });
+    server.SetHandler({ID_SHOW_MAIN, ID_RUN_BACKUP_SET}, [&received](int nId) { received.append(nId); });
 
     QProcess process;
     process.setProcessEnvironment(StartEnvironment(config.path(), runtime.path(), name));

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/InstanceChannel.h"
+#include "common/InstanceChannel.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -59,18 +54,6 @@ bool ClaimName(const QString &strName)
 }
 
 } // namespace
-
-QString InstanceName()
-{
-    const QString strOverride = qEnvironmentVariable("FERROW_INSTANCE_NAME");
-    if (!strOverride.isEmpty())
-        return strOverride;
-    const QString strFile = u"ferrow-%1"_s.arg(::getuid());
-    QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (strDir.isEmpty())
-        strDir = QDir::tempPath();
-    return strDir + u'/' + strFile;
-}
 
 CInstanceServer::CInstanceServer(QObject *pParent)
     : QObject(pParent)
@@ -142,20 +125,22 @@ void CInstanceServer::ReadMessage(QLocalSocket *pSocket)
     pSocket->disconnectFromServer();
 }
 
+void CInstanceServer::SetHandler(std::initializer_list<int> ids, const Handler &fn)
+{
+    for (int nId : ids)
+        m_handlers.insert(nId, fn);
+}
+
 bool CInstanceServer::Dispatch(int nId)
 {
-    Handler *pHandler = nullptr;
-    if (nId == ID_SHOW_MAIN || nId == ID_RUN_BACKUP_SET)
-        pHandler = &m_fnCommandReceived;
-    else if (nId == ID_PICKED_SOURCE || nId == ID_PICKED_TARGET)
-        pHandler = &m_fnFolderPicked;
-    else
+    if (!m_handlers.contains(nId))
         return false;
     // Queued, so a handler that runs a modal loop does not do so inside this socket's signal.
     QMetaObject::invokeMethod(
-        this, [this, pHandler, nId] {
-            if (*pHandler)
-                (*pHandler)(nId);
+        this, [this, nId] {
+            const Handler fn = m_handlers.value(nId);
+            if (fn)
+                fn(nId);
         },
         Qt::QueuedConnection);
     return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/app/InstanceChannel.h"
+#include "common/FolderHandBack.h"
+#include "common/InstanceChannel.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// Two ids that share a handler, as a program's own commands do beside the folder hand-back.
+constexpr int ID_COMMAND_A = 32772;
+constexpr int ID_COMMAND_B = 32779;
 
 // The client blocks until acknowledged, so it runs on a worker while the test's event loop
 // serves the socket, as the running instance's UI thread would.
@@ -68,16 +73,16 @@ void tst_InstanceChannel::init()
 
 void tst_InstanceChannel::Record(CInstanceServer &server)
 {
-    server.SetCommandReceived([this](int nId) { m_aCommands.append(nId); });
-    server.SetFolderPicked([this](int nId) { m_aFolders.append(nId); });
+    server.SetHandler({ID_COMMAND_A, ID_COMMAND_B}, [this](int nId) { m_aCommands.append(nId); });
+    server.SetHandler({ID_PICKED_SOURCE, ID_PICKED_TARGET}, [this](int nId) { m_aFolders.append(nId); });
 }
 
 void tst_InstanceChannel::idsReachTheirHandler_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("isFolder");
-    QTest::newRow("show main window") << ID_SHOW_MAIN << false;
-    QTest::newRow("run backup set") << ID_RUN_BACKUP_SET << false;
+    QTest::newRow("command") << ID_COMMAND_A << false;
+    QTest::newRow("other command") << ID_COMMAND_B << false;
     QTest::newRow("source folder picked") << ID_PICKED_SOURCE << true;
     QTest::newRow("target folder picked") << ID_PICKED_TARGET << true;
 }
@@ -114,7 +119,7 @@ void tst_InstanceChannel::malformedMessageIsIgnored_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("text") << QByteArray("show me the window\n");
-    QTest::newRow("foreign magic, known id") << Message(0x12345678, ID_SHOW_MAIN);
+    QTest::newRow("foreign magic, known id") << Message(0x12345678, ID_COMMAND_A);
 }
 
 void tst_InstanceChannel::malformedMessageIsIgnored()
@@ -135,17 +140,17 @@ void tst_InstanceChannel::malformedMessageIsIgnored()
     QVERIFY(m_aCommands.isEmpty() && m_aFolders.isEmpty());
 
     // The server still serves well-formed messages afterwards.
-    auto sent = SendAsync(ID_SHOW_MAIN, m_strName);
+    auto sent = SendAsync(ID_COMMAND_A, m_strName);
     QTRY_VERIFY(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QVERIFY(sent.get());
-    QTRY_COMPARE(m_aCommands, QList<int>{ID_SHOW_MAIN});
+    QTRY_COMPARE(m_aCommands, QList<int>{ID_COMMAND_A});
 }
 
 void tst_InstanceChannel::noServerFailsQuickly()
 {
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!CInstanceClient::Send(ID_SHOW_MAIN, 5000, m_strName));
+    QVERIFY(!CInstanceClient::Send(ID_COMMAND_A, 5000, m_strName));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(u"took %1 ms"_s.arg(timer.elapsed())));
 }
 
@@ -159,15 +164,15 @@ void tst_InstanceChannel::staleSocketIsReplaced()
         QVERIFY(QFile::rename(m_strName, m_strName + u".keep"_s));
     }
     QVERIFY(QFile::rename(m_strName + u".keep"_s, m_strName));
-    QVERIFY(!CInstanceClient::Send(ID_SHOW_MAIN, 1000, m_strName));
+    QVERIFY(!CInstanceClient::Send(ID_COMMAND_A, 1000, m_strName));
 
     CInstanceServer server;
     Record(server);
     QVERIFY(server.Listen(m_strName));
-    auto sent = SendAsync(ID_RUN_BACKUP_SET, m_strName);
+    auto sent = SendAsync(ID_COMMAND_B, m_strName);
     QTRY_VERIFY(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QVERIFY(sent.get());
-    QTRY_COMPARE(m_aCommands, QList<int>{ID_RUN_BACKUP_SET});
+    QTRY_COMPARE(m_aCommands, QList<int>{ID_COMMAND_B});
 }
 
 void tst_InstanceChannel::secondListenFails()
@@ -180,10 +185,10 @@ void tst_InstanceChannel::secondListenFails()
     QVERIFY(!second.IsListening());
 
     // The first instance is unharmed by the probe and keeps its socket.
-    auto sent = SendAsync(ID_SHOW_MAIN, m_strName);
+    auto sent = SendAsync(ID_COMMAND_A, m_strName);
     QTRY_VERIFY(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QVERIFY(sent.get());
-    QTRY_COMPARE(m_aCommands, QList<int>{ID_SHOW_MAIN});
+    QTRY_COMPARE(m_aCommands, QList<int>{ID_COMMAND_A});
 }
 
 void tst_InstanceChannel::foreignFileIsNotRemoved()
@@ -209,7 +214,7 @@ void tst_InstanceChannel::socketIsPrivateAndRemovedOnClose()
     QCOMPARE(QFile::permissions(m_strName) & others, QFileDevice::Permissions());
     server.Close();
     QVERIFY(!QFile::exists(m_strName));
-    QVERIFY(!CInstanceClient::Send(ID_SHOW_MAIN, 1000, m_strName));
+    QVERIFY(!CInstanceClient::Send(ID_COMMAND_A, 1000, m_strName));
 }
 
 // Both ends take the default name, so a test's own instance never meets the user's.
@@ -219,14 +224,14 @@ void tst_InstanceChannel::environmentOverridesTheName()
     qputenv("FERROW_INSTANCE_NAME", QFile::encodeName(m_strName));
     CInstanceServer server;
     Record(server);
-    const bool bListening = server.Listen();
-    std::future<bool> sent = SendAsync(ID_SHOW_MAIN, InstanceName());
+    const bool bListening = server.Listen(CopyToolInstanceName());
+    std::future<bool> sent = SendAsync(ID_COMMAND_A, CopyToolInstanceName());
     QTRY_VERIFY(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     qputenv("FERROW_INSTANCE_NAME", oldName);
     QVERIFY(bListening);
     QVERIFY(sent.get());
     QVERIFY(QFile::exists(m_strName));
-    QTRY_COMPARE(m_aCommands, QList<int>{ID_SHOW_MAIN});
+    QTRY_COMPARE(m_aCommands, QList<int>{ID_COMMAND_A});
 }
 
 REGISTER_TEST(tst_InstanceChannel)
