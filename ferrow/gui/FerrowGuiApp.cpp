@@ -7,14 +7,14 @@
 #include "ferrow/app/BatchRun.h"
 #include "ferrow/app/BrowserLauncher.h"
 #include "ferrow/app/CommandLine.h"
-#include "ferrow/gui/FerrowDlg.h"
 #include "ferrow/app/InstanceCommands.h"
-#include "ferrow/gui/LogDlg.h"
-#include "ferrow/gui/OptionsDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
-#include "ferrow/gui/TrayIcon.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/gui/FerrowDlg.h"
+#include "ferrow/gui/LogDlg.h"
+#include "ferrow/gui/OptionsDlg.h"
+#include "ferrow/gui/TrayIcon.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "ferrow/app/NumberInput.h"
 
 #include "common/platform/ProfileStore.h"
-#include "ferrow/gui/HelpDlg.h"
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/gui/HelpDlg.h"
 #include "ui_OptionsDlg.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // windows that close by themselves, and only their run records reach the store.
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/BatchRun.h"
-#include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/engine/FwInfoCtrl.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"

@@ -2,10 +2,10 @@
 // The window program as a whole, from start to end: closing into the notification area and
 // quitting from its menu.
 #include "common/platform/ProfileStore.h"
-#include "ferrow/gui/FerrowDlg.h"
-#include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/gui/FerrowDlg.h"
+#include "ferrow/gui/FerrowGuiApp.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>

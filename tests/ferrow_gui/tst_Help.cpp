@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 #include "ferrow/gui/FerrowDlg.h"
 #include "ferrow/gui/HelpDlg.h"
 #include "ferrow/gui/OptionsDlg.h"
-#include "ferrow/engine/FwSettings.h"
-#include "ferrow/engine/FwStrings.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/ProfileStore.h"
-#include "ferrow/gui/LogDlg.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
+#include "ferrow/gui/LogDlg.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"

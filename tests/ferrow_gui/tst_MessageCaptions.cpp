@@ -2,13 +2,13 @@
 // The message boxes of the copy tool's dialogs carry the program's caption, wherever they come
 // from.
 #include "common/platform/ProfileStore.h"
+#include "ferrow/engine/FwInfoCtrl.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 #include "ferrow/gui/FerrowGuiApp.h"
 #include "ferrow/gui/LabelDlg.h"
 #include "ferrow/gui/OptionsDlg.h"
 #include "ferrow/gui/SizeDialog.h"
-#include "ferrow/engine/FwInfoCtrl.h"
-#include "ferrow/engine/FwSettings.h"
-#include "ferrow/engine/FwStrings.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"

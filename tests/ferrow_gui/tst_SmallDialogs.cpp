@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/FileTime.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
 #include "ferrow/gui/AboutDlg.h"
 #include "ferrow/gui/CompareDlg.h"
 #include "ferrow/gui/DateDialog.h"
 #include "ferrow/gui/LabelDlg.h"
 #include "ferrow/gui/SizeDialog.h"
-#include "ferrow/engine/FwSettings.h"
-#include "ferrow/engine/FwStrings.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
 
