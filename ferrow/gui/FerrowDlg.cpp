@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/FerrowDlg.h"
 
+#include "common/ProfileKeys.h"
 #include "common/PromptHandler.h"
 #include "common/platform/ProfileStore.h"
 #include "common/ui/TabCtrlEx.h"
-#include "ferrow/gui/AboutDlg.h"
 #include "ferrow/app/BrowserLauncher.h"
+#include "ferrow/engine/FwSettings.h"
+#include "ferrow/engine/FwStrings.h"
+#include "ferrow/engine/RunRoots.h"
+#include "ferrow/gui/AboutDlg.h"
 #include "ferrow/gui/CompareDlg.h"
 #include "ferrow/gui/DateDialog.h"
 #include "ferrow/gui/HelpDlg.h"
 #include "ferrow/gui/LabelDlg.h"
 #include "ferrow/gui/LogDlg.h"
 #include "ferrow/gui/SizeDialog.h"
-#include "ferrow/engine/FwSettings.h"
-#include "ferrow/engine/FwStrings.h"
-#include "ferrow/engine/RunRoots.h"
 #include "ui_FerrowDlg.h"
 
 #include <QCloseEvent>
@@ -444,7 +445,7 @@ void CFerrowDlg::OnBrowse(int id)
 
 void CFerrowDlg::OnFolderPicked(int id)
 {
-    const QString folder = m_store.GetString(u"Settings"_s, u"Folder"_s);
+    const QString folder = m_store.GetString(PROFILE_SECTION_SETTINGS, PROFILE_FOLDER);
     if (folder.isEmpty())
         return;
     (id == 2 ? m_ui->targetCombo : m_ui->sourceCombo)->SetText(folder);
