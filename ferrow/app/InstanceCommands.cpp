@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/app/InstanceCommands.h"
 
-#include "common/InstanceChannel.h"
+#include "common/ipc/InstanceChannel.h"
 
 bool HandOverToRunningInstance(bool backup, const QString &strName)
 {

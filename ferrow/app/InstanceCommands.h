@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/FolderHandBack.h"
+#include "common/ipc/FolderHandBack.h"
 
 #include <QString>
 

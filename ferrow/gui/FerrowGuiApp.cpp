@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/FerrowGuiApp.h"
 
-#include "common/InstanceChannel.h"
+#include "common/ipc/InstanceChannel.h"
 #include "common/platform/ProfileStore.h"
 #include "common/ui/GuiPromptHandler.h"
 #include "ferrow/app/BatchRun.h"

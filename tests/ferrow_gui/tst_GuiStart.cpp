@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/InstanceChannel.h"
+#include "common/ipc/InstanceChannel.h"
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/app/InstanceCommands.h"

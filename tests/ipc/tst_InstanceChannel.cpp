@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/FolderHandBack.h"
-#include "common/InstanceChannel.h"
+#include "common/ipc/FolderHandBack.h"
+#include "common/ipc/InstanceChannel.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>

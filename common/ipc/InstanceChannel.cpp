@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/InstanceChannel.h"
+#include "common/ipc/InstanceChannel.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/FolderHandBack.h"
+#include "common/ipc/FolderHandBack.h"
 
 #include <QDir>
 #include <QStandardPaths>
