@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/LogDlg.h"
 
+#include "common/ProgressEstimate.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
@@ -19,24 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int PROGRESS_RANGE = 256;
 constexpr int REMAINING_PERIOD_MS = 1000;
 // Short enough to look live, long enough that a flood of lines costs one paint per period.
 constexpr int LOG_FLUSH_PERIOD_MS = 50;
-
-// done / total in steps of 1/256; 256 when the total is 0 (nothing to do is all done).
-int ProgressPosition(quint64 totalBytes, quint64 doneBytes)
-{
-    if (totalBytes == 0)
-        return PROGRESS_RANGE;
-    doneBytes = qMin(doneBytes, totalBytes);
-    // Scale both down until done * 256 fits in 64 bits.
-    while (totalBytes > (~quint64(0) >> 8)) {
-        totalBytes >>= 1;
-        doneBytes >>= 1;
-    }
-    return static_cast<int>(doneBytes * PROGRESS_RANGE / totalBytes);
-}
 
 } // namespace
 
@@ -337,24 +323,7 @@ void CLogDlg::UpdateRemainingTime()
 {
     if (m_bCalculating || !m_startTick.isValid())
         return;
-    const QString text = RemainingTimeText(m_startTick.elapsed(), m_nTotalBytes, m_nDoneBytes);
+    const QString text = RemainingTimeText(LoadFwString(IDS_REMAINING), m_startTick.elapsed(), m_nTotalBytes, m_nDoneBytes);
     if (!text.isEmpty())
         m_ui->remainingLabel->setText(text);
-}
-
-QString CLogDlg::RemainingTimeText(qint64 elapsedMs, quint64 totalBytes, quint64 doneBytes)
-{
-    // Kilobytes in 64 bits: 32 would wrap past 2 TB and give nonsense for very large runs.
-    const qint64 totalKB = static_cast<qint64>(totalBytes / 1024);
-    const qint64 doneKB = static_cast<qint64>(doneBytes / 1024);
-    if (totalKB <= 0 || doneKB <= 0 || elapsedMs < 0)
-        return {};
-    // Floating point: elapsed times kilobytes can pass 64 bits on multi-terabyte runs.
-    const double remaining = static_cast<double>(elapsedMs) * static_cast<double>(totalKB - doneKB)
-        / static_cast<double>(doneKB);
-    if (remaining < 1.0)
-        return {};
-    const qint64 remainingMs = static_cast<qint64>(remaining);
-    return FormatFwString(IDS_REMAINING, {QString::number(remainingMs / 60000),
-                                          QString::number(remainingMs / 1000 % 60)});
 }

@@ -34,10 +34,6 @@ public:
     // Runs sheet in a modal window; returns the dialog's result once the window has closed.
     static int RunSheet(QWidget *parent, CFwInfo &sheet, RunMode mode, bool external);
 
-    // The remaining-time text for a run that has done doneBytes of totalBytes in elapsedMs;
-    // empty until at least 1 KB is done and the total is known, or when nothing remains.
-    static QString RemainingTimeText(qint64 elapsedMs, quint64 totalBytes, quint64 doneBytes);
-
     void SetItemText(const QString &text) override;
     void SetFolderText(const QString &first, const QString &second) override;
     void SetProgress(quint64 totalBytes, quint64 doneBytes, quint32 fileCount, quint32 fileIndex) override;

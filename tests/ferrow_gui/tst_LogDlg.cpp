@@ -76,8 +76,6 @@ private Q_SLOTS:
     void logButtonResizes();
     void hideDialog_data();
     void hideDialog();
-    void remainingTime_data();
-    void remainingTime();
     void failedRunSaysSo_data();
     void failedRunSaysSo();
 };
@@ -331,34 +329,6 @@ void tst_LogDlg::hideDialog()
     QVERIFY(FwSettings().m_bDirty);
     QCOMPARE(mainWindow.isVisible(), !external);
     QCOMPARE(dialog.IsMainWindowVisible(), !external);
-}
-
-void tst_LogDlg::remainingTime_data()
-{
-    QTest::addColumn<qint64>("elapsedMs");
-    QTest::addColumn<quint64>("total");
-    QTest::addColumn<quint64>("done");
-    QTest::addColumn<QString>("text");
-
-    const quint64 MB = 1024 * 1024;
-    QTest::newRow("723 s") << qint64(723000) << 2 * MB << MB << u"12:03 remaining"_s;
-    QTest::newRow("45 s") << qint64(15000) << 4 * MB << MB << u" 0:45 remaining"_s;
-    QTest::newRow("less than 1 KB done") << qint64(5000) << MB << quint64(1023) << QString();
-    QTest::newRow("total unknown") << qint64(5000) << quint64(0) << MB << QString();
-    QTest::newRow("all done") << qint64(5000) << MB << MB << QString();
-    QTest::newRow("more done than expected") << qint64(5000) << MB << 2 * MB << QString();
-    // Kilobyte counts past 32 bits still give the right estimate.
-    QTest::newRow("5 TB total") << qint64(1000) << 5 * MB * MB << MB * MB << u" 0:04 remaining"_s;
-}
-
-void tst_LogDlg::remainingTime()
-{
-    QFETCH(qint64, elapsedMs);
-    QFETCH(quint64, total);
-    QFETCH(quint64, done);
-    QFETCH(QString, text);
-
-    QCOMPARE(CLogDlg::RemainingTimeText(elapsedMs, total, done), text);
 }
 
 void tst_LogDlg::failedRunSaysSo_data()
