@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/OptionsDlg.h"
 
-#include "ferrow/app/NumberInput.h"
+#include "common/NumberInput.h"
 
 #include "common/platform/ProfileStore.h"
 #include "ferrow/app/SettingsTransfer.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/gui/SizeDialog.h"
 
-#include "ferrow/app/NumberInput.h"
+#include "common/NumberInput.h"
 
 #include "ferrow/engine/FwStrings.h"
 #include "ui_SizeDialog.h"
