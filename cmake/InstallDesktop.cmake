@@ -10,10 +10,6 @@ if(TARGET ferrow)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${CMAKE_SOURCE_DIR}/ferrow/res/icons/ferrow.svg
         DESTINATION ${hicolor_apps}/scalable/apps)
-    foreach(size 48 256)
-        install(FILES ${CMAKE_SOURCE_DIR}/ferrow/res/icons/ferrow-${size}.png
-            DESTINATION ${hicolor_apps}/${size}x${size}/apps RENAME ferrow.png)
-    endforeach()
 endif()
 
 if(TARGET scanlet)

@@ -10,7 +10,7 @@ CAboutDlg::CAboutDlg(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
 {
     m_ui->setupUi(this);
-    // The program's own icon once one is installed; until then the style's information icon.
+    // The program's icon; the style's information icon where none is set (a dialog on its own).
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this);

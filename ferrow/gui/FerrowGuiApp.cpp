@@ -17,14 +17,18 @@
 #include "ferrow/gui/TrayIcon.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+// The icon is built into a static library: its resources need registering by hand, from the
+// global namespace.
+static void InitIconResource()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay)
 {
@@ -38,23 +42,10 @@ bool HasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QIcon PaintAppIcon()
+QIcon AppIcon()
 {
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    // Two arrows, one each way: a copy that keeps both sides in step.
-    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(14, 24, 48, 24);
-    painter.drawPolyline(QList<QPointF>{{40, 16}, {48, 24}, {40, 32}});
-    painter.drawLine(50, 42, 16, 42);
-    painter.drawPolyline(QList<QPointF>{{24, 34}, {16, 42}, {24, 50}});
-    painter.end();
-    return QIcon(pixmap);
+    InitIconResource();
+    return QIcon(u":/icons/ferrow.svg"_s);
 }
 
 CFerrowGuiApp::CFerrowGuiApp()
@@ -73,7 +64,7 @@ int CFerrowGuiApp::Run(const QStringList &arguments)
     // Before anything is painted or loaded: a second start should hand over quickly.
     if (commandLine.m_aLabels.isEmpty() && HandOverToRunningInstance(commandLine.m_bBackup))
         return 0;
-    QApplication::setWindowIcon(PaintAppIcon());
+    QApplication::setWindowIcon(AppIcon());
 
     CGuiPromptHandler prompt;
     m_pStore = CSettingsProfileStore::OpenUserStore();

@@ -24,8 +24,9 @@ enum class StartPath { Console, Gui };
 // The window program needs a display; -console, --help and --version stay in the terminal.
 StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
 bool HasDisplay();
-// The program icon, painted until real icon files exist.
-QIcon PaintAppIcon();
+// The program's icon, from the same .svg that is installed for the desktop; it is the window icon,
+// the notification icon and the About box's picture. Drawing it needs Qt's SVG icon plugin.
+QIcon AppIcon();
 
 // The copy tool with its main window. Needs a QApplication.
 class CFerrowGuiApp
