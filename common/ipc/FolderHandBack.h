@@ -4,8 +4,8 @@
 #include <QString>
 
 // The folder hand-back from the browser to the copy tool: the browser stores the folder under
-// PROFILE_FOLDER (ProfileKeys.h) and then sends one of these ids over the copy tool's instance
-// channel (InstanceChannel.h), which reads the folder into the field the id names.
+// PROFILE_FOLDER (common/ProfileKeys.h), then sends one of these ids over the copy tool's instance
+// channel (InstanceChannel.h); the copy tool then reads the folder into the field the id names.
 constexpr int ID_PICKED_SOURCE = 1;
 constexpr int ID_PICKED_TARGET = 2;
 
