@@ -7,7 +7,7 @@
 // Prints "wall_s=... max_gap_ms=... ticks=... log_lines=... first_gap_ms=... max_gap_cpu_ms=..."
 // on one line; the longest gap leaves out the first one, which is the window's start-up
 // (first_gap_ms); max_gap_cpu_ms is the thread's own CPU time during the longest gap.
-#include "ferrow/app/LogDlg.h"
+#include "ferrow/gui/LogDlg.h"
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwSettings.h"
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
+    libqt6svg6  # Qt's SVG plugins: the program icons are .svg files
     libarchive-dev
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them

@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 build_dir=${BUILD_DIR:-build}
-if [ -x "$build_dir/ferrow/ferrow" ]; then
-    exec "$build_dir/ferrow/ferrow" "$@"
-fi
-echo "The shared file library is built; the copy tool itself (ferrow) is not part of the build yet."
+exec "$build_dir/ferrow/ferrow" "$@"

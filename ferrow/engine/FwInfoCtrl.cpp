@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/engine/FwInfoCtrl.h"
 
+#include "common/HistoryList.h"
+#include "common/ProfileKeys.h"
 #include "common/platform/ProfileStore.h"
 
-#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SECTION_SETTINGS = u"Settings"_s;
-const QString SECTION_HISTORY = u"History"_s;
 const QString HISTORY_PATH = u"Path"_s;
 const QString HISTORY_MASK = u"Mask"_s;
 const QString HISTORY_FTP = u"FTP"_s;
@@ -82,7 +82,7 @@ void WriteSheet(CProfileStore &store, int index, const CFwInfo &sheet)
 bool CFwInfoCtrl::LoadSheets(const CProfileStore &store)
 {
     m_bDirty = false;
-    const int count = store.GetInt(SECTION_SETTINGS, u"SheetCount"_s, 0);
+    const int count = store.GetInt(PROFILE_SECTION_SETTINGS, u"SheetCount"_s, 0);
     // The count may have been edited by hand: read only the sheets the store holds, up to the
     // first missing section (every sheet the program writes has one).
     const QStringList sections = store.Sections();
@@ -92,13 +92,13 @@ bool CFwInfoCtrl::LoadSheets(const CProfileStore &store)
     if (sheets.isEmpty())
         return false;
     m_aSheets = std::move(sheets);
-    m_nActive = store.GetInt(SECTION_SETTINGS, u"SheetActive"_s, 0);
+    m_nActive = store.GetInt(PROFILE_SECTION_SETTINGS, u"SheetActive"_s, 0);
     if (m_nActive < 0 || m_nActive >= GetCount())
         m_nActive = 0;
 
-    LoadHistory(store, HISTORY_PATH, m_aPathHistory);
-    LoadHistory(store, HISTORY_MASK, m_aMaskHistory);
-    LoadHistory(store, HISTORY_FTP, m_aFtpHistory);
+    LoadHistoryList(store, HISTORY_PATH, m_aPathHistory);
+    LoadHistoryList(store, HISTORY_MASK, m_aMaskHistory);
+    LoadHistoryList(store, HISTORY_FTP, m_aFtpHistory);
     return true;
 }
 
@@ -110,15 +110,15 @@ void CFwInfoCtrl::SaveSheets(CProfileStore &store)
     }
     m_bDirty = false;
     // Sections of sheets beyond the new count stay in the store; SheetCount limits the reading.
-    store.WriteInt(SECTION_SETTINGS, u"SheetCount"_s, GetCount());
-    store.WriteInt(SECTION_SETTINGS, u"SheetActive"_s, m_nActive);
+    store.WriteInt(PROFILE_SECTION_SETTINGS, u"SheetCount"_s, GetCount());
+    store.WriteInt(PROFILE_SECTION_SETTINGS, u"SheetActive"_s, m_nActive);
     for (int i = 0; i < GetCount(); ++i) {
         WriteSheet(store, i, m_aSheets[i]);
         m_aSheets[i].m_bRunRecordChanged = false;
     }
-    SaveHistory(store, HISTORY_PATH, m_aPathHistory);
-    SaveHistory(store, HISTORY_MASK, m_aMaskHistory);
-    SaveHistory(store, HISTORY_FTP, m_aFtpHistory);
+    SaveHistoryList(store, HISTORY_PATH, m_aPathHistory);
+    SaveHistoryList(store, HISTORY_MASK, m_aMaskHistory);
+    SaveHistoryList(store, HISTORY_FTP, m_aFtpHistory);
 }
 
 void CFwInfoCtrl::SaveRunResults(CProfileStore &store)
@@ -181,35 +181,4 @@ int CFwInfoCtrl::CountBackupSheets(int excluded) const
             ++count;
     }
     return count;
-}
-
-void CFwInfoCtrl::LoadHistory(const CProfileStore &store, const QString &name, QStringList &list)
-{
-    list.clear();
-    const int count = store.GetInt(SECTION_HISTORY, name + u"Count"_s, 0);
-    // Driven by the entries present, not by the count: an edited count must not make the
-    // reading endless. A missing entry is skipped like an empty one.
-    QList<int> numbers;
-    for (const QString &key : store.Keys(SECTION_HISTORY)) {
-        if (!key.startsWith(name))
-            continue;
-        const QString digits = key.mid(name.size());
-        bool ok = false;
-        const int number = digits.toInt(&ok);
-        if (ok && number >= 1 && number <= count && QString::number(number) == digits)
-            numbers.append(number);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : std::as_const(numbers)) {
-        QString entry = store.GetString(SECTION_HISTORY, name + QString::number(number));
-        if (!entry.isEmpty())
-            list.append(std::move(entry));
-    }
-}
-
-void CFwInfoCtrl::SaveHistory(CProfileStore &store, const QString &name, const QStringList &list)
-{
-    store.WriteInt(SECTION_HISTORY, name + u"Count"_s, int(list.size()));
-    for (qsizetype i = 0; i < list.size(); ++i)
-        store.WriteString(SECTION_HISTORY, name + QString::number(i + 1), list[i]);
 }

@@ -31,9 +31,6 @@ public:
     int GetCount() const { return int(m_aSheets.size()); }
     int CountBackupSheets(int excluded) const;
 
-    static void LoadHistory(const CProfileStore &store, const QString &name, QStringList &list);
-    static void SaveHistory(CProfileStore &store, const QString &name, const QStringList &list);
-
     QList<CFwInfo> m_aSheets;
     int m_nActive = 0;
     QStringList m_aPathHistory;

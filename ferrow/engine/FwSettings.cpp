@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ferrow/engine/FwSettings.h"
 
+#include "common/ProfileKeys.h"
 #include "common/PromptHandler.h"
 #include "common/platform/ProfileStore.h"
 #include "ferrow/engine/FwStrings.h"
@@ -14,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SECTION_SETTINGS = u"Settings"_s;
-
 // One stored value: its name and where it lives in the record.
 struct SettingField {
     QString name;
@@ -25,11 +24,11 @@ struct SettingField {
 // The order of the record, of loading and of saving.
 const SettingField SETTING_FIELDS[] = {
     {u"OnTray"_s, &CFwSettings::m_nOnTray},
-    {u"BufferSize"_s, &CFwSettings::m_nBufferSize},
-    {u"BufferSizeFTP"_s, &CFwSettings::m_nBufferSizeFTP},
+    {PROFILE_BUFFER_SIZE, &CFwSettings::m_nBufferSize},
+    {PROFILE_BUFFER_SIZE_FTP, &CFwSettings::m_nBufferSizeFTP},
     {u"HideDlg"_s, &CFwSettings::m_nHideDlg},
     {u"ShellBrowser"_s, &CFwSettings::m_nShellBrowser},
-    {u"HistoryCount"_s, &CFwSettings::m_nHistoryCount},
+    {PROFILE_HISTORY_COUNT, &CFwSettings::m_nHistoryCount},
     {u"Compare"_s, &CFwSettings::m_nCompare},
     {u"Schedule"_s, &CFwSettings::m_nSchedule},
     {u"Hour"_s, &CFwSettings::m_nHour},
@@ -58,7 +57,7 @@ void CFwSettings::Load(const CProfileStore &store)
     const CFwSettings defaults;
     for (const SettingField &field : SETTING_FIELDS) {
         const int fallback = static_cast<int>(defaults.*field.member);
-        this->*field.member = static_cast<quint32>(store.GetInt(SECTION_SETTINGS, field.name, fallback));
+        this->*field.member = static_cast<quint32>(store.GetInt(PROFILE_SECTION_SETTINGS, field.name, fallback));
     }
     m_bDirty = false;
 }
@@ -69,7 +68,7 @@ void CFwSettings::Save(CProfileStore &store)
         return;
     m_bDirty = false;
     for (const SettingField &field : SETTING_FIELDS)
-        store.WriteInt(SECTION_SETTINGS, field.name, static_cast<int>(this->*field.member));
+        store.WriteInt(PROFILE_SECTION_SETTINGS, field.name, static_cast<int>(this->*field.member));
 }
 
 CFwSettings &FwSettings()

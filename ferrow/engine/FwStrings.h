@@ -56,5 +56,5 @@ enum FwStringId : int {
 // The text of id; empty for an unknown id. Printf-style placeholders are kept as they stand:
 // fill them with FormatFwString.
 QString LoadFwString(int id);
-// LoadFwString(id) with %d, %u, %s and %2d / %02d filled from args in order.
+// LoadFwString(id) with its placeholders filled from args in order (FormatPrintf).
 QString FormatFwString(int id, const QStringList &args);

@@ -107,7 +107,6 @@ private Q_SLOTS:
     void defaultSheetAndBackupCount();
     void unchangedSheetsSaveOnlyRunRecords();
     void fewerSheetsLeaveOldSections();
-    void historyDropsEmptyEntries();
     void editedCountsReadOnlyWhatIsStored();
 
 private:
@@ -458,31 +457,6 @@ void tst_FwInfo::fewerSheetsLeaveOldSections()
     QVERIFY(loaded.LoadSheets(*store));
     QCOMPARE(loaded.GetCount(), 3);
     QCOMPARE(loaded.GetSheet(2).m_strLabel, u"S3"_s);
-}
-
-void tst_FwInfo::historyDropsEmptyEntries()
-{
-    auto store = Open(u"ini"_s);
-    store->WriteInt(u"History"_s, u"MaskCount"_s, 5);
-    store->WriteString(u"History"_s, u"Mask1"_s, u"*.txt"_s);
-    store->WriteString(u"History"_s, u"Mask2"_s, QString());
-    store->WriteString(u"History"_s, u"Mask3"_s, u"*.doc *.xls"_s);
-    // Mask4 missing altogether.
-    store->WriteString(u"History"_s, u"Mask5"_s, u"*.png"_s);
-    store->WriteInt(u"History"_s, u"FTPCount"_s, -3);
-
-    QStringList masks{u"stale"_s};
-    CFwInfoCtrl::LoadHistory(*store, u"Mask"_s, masks);
-    QCOMPARE(masks, (QStringList{u"*.txt"_s, u"*.doc *.xls"_s, u"*.png"_s}));
-    QStringList sites{u"stale"_s};
-    CFwInfoCtrl::LoadHistory(*store, u"FTP"_s, sites);
-    QVERIFY(sites.isEmpty());
-
-    // Counts come from the list, so the dropped entries close up.
-    CFwInfoCtrl::SaveHistory(*store, u"Mask"_s, masks);
-    QCOMPARE(store->GetInt(u"History"_s, u"MaskCount"_s, 0), 3);
-    QCOMPARE(store->GetString(u"History"_s, u"Mask2"_s), u"*.doc *.xls"_s);
-    QCOMPARE(store->GetString(u"History"_s, u"Mask3"_s), u"*.png"_s);
 }
 
 // Counts edited by hand once made the program allocate until it was killed: the reading takes

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/gui/AboutDlg.h"
+
+#include "ui_AboutDlg.h"
+
+#include <QApplication>
+#include <QStyle>
+
+CAboutDlg::CAboutDlg(QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
+{
+    m_ui->setupUi(this);
+    // The program's icon; the style's information icon where none is set (a dialog on its own).
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this);
+    const int size = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    m_ui->iconLabel->setPixmap(icon.pixmap(size));
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CAboutDlg::accept);
+}
+
+CAboutDlg::~CAboutDlg() = default;

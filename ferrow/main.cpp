@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ferrow/app/CommandLine.h"
+#include "ferrow/app/FerrowConsoleApp.h"
+#include "ferrow/gui/FerrowGuiApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CFwCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(arguments);
+    if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
+        QApplication app(argc, argv);
+        return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));
+    }
+    QCoreApplication app(argc, argv);
+    return CFerrowConsoleApp().Run(QCoreApplication::arguments().mid(1));
+}
