@@ -6,6 +6,7 @@
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QTest>
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void leftoverOfKilledRunIsRemoved();
     void newFileAppearsOnlyWhenComplete();
     void nameTakenDuringTheCopyIsNotReplaced();
+    void fullDiskKeepsTheOldFile();
     void modesAreKept_data();
     void modesAreKept();
     void deepTreeBeyondPathLimit();
@@ -243,6 +245,38 @@ void tst_RunnerSafety::nameTakenDuringTheCopyIsNotReplaced()
     QCOMPARE(env.m_prompt.m_calls[0].message, LoadCommonString(IDS_PROMPT_EXISTS));
     QCOMPARE(target.List(), QStringList{u"a.txt"_s});
     QCOMPARE(target.Read(u"a.txt"_s), "theirs");
+}
+
+// A target file system that fills up in the middle of a copy: the old file stays as it was,
+// a new one is not there at all, and no temporary file is left behind.
+void tst_RunnerSafety::fullDiskKeepsTheOldFile()
+{
+    Environment env;
+    TestTree source;
+    Build(source, {u"big.bin#2000000@+10"_s, u"new.bin#2000000"_s});
+    TestTree holder;
+    const QString target = holder.Path(u"small"_s);
+    holder.MakeDir(u"small"_s);
+    if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=1m"_s, u"tmpfs"_s, target}) != 0)
+        QSKIP("a small file system cannot be mounted here (needs root)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {target}); });
+    QFile old(target + u"/big.bin"_s);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old content") == 11 && old.flush());
+    QVERIFY(old.setFileTime(QDateTime::fromSecsSinceEpoch(T0), QFileDevice::FileModificationTime));
+    old.close();
+
+    CFwInfo sheet = MakeSheet(OP_UPDATE, TREE | OPT_IGNORE_ERROR, source.Root(), target);
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QVERIFY(window.m_bRunError);
+    QVERIFY(LogHas(window, u"big.bin  *** Error(112)"));
+    QVERIFY(LogHas(window, u"new.bin  *** Error(112)"));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"big.bin"_s});
+    QFile check(target + u"/big.bin"_s);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), QByteArray("old content"));
 }
 
 void tst_RunnerSafety::modesAreKept_data()
