@@ -3,6 +3,7 @@
 
 #include "common/platform/Errors.h"
 #include "common/platform/ExtendedAttributes.h"
+#include "common/platform/FileSystem.h"
 #include "common/platform/FileTime.h"
 #include "common/platform/NameCodec.h"
 #include "common/platform/TempName.h"
@@ -227,8 +228,7 @@ bool FileHandle::SetMode(quint32 mode)
 
 bool FileHandle::CopyOwnerFrom(const FileHandle &source)
 {
-    static const bool root = ::geteuid() == 0;
-    if (!root)
+    if (!IsRunningAsRoot())
         return true;
     // The source's identity was taken when it was opened.
     return ::fchown(m_fd, source.m_st.st_uid, source.m_st.st_gid) == 0 || Fail(errno);

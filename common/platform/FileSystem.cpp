@@ -200,17 +200,22 @@ bool MoveFile(const QString &oldPath, const QString &newPath, PathAnchor *oldAnc
     return FailAt(err, dst);
 }
 
-bool ReadSymlink(const QString &path, QByteArray &text, PathAnchor *anchor)
+namespace {
+bool ReadLinkAt(const AtPath &at, QByteArray &text)
 {
-    AtPath at;
-    if (!ResolveAt(anchor, EncodeName(path), at))
-        return false;
     text.resize(PATH_MAX);
     const ssize_t length = ::readlinkat(at.Fd(), at.name.constData(), text.data(), size_t(text.size()));
     if (length < 0)
         return FailAt(errno, at);
     text.truncate(length);
     return true;
+}
+} // namespace
+
+bool ReadSymlink(const QString &path, QByteArray &text, PathAnchor *anchor)
+{
+    AtPath at;
+    return ResolveAt(anchor, EncodeName(path), at) && ReadLinkAt(at, text);
 }
 
 bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAccess, quint64 ftLastWrite,
@@ -220,7 +225,7 @@ bool CopySymlink(const QString &source, const QString &target, quint64 ftLastAcc
     if (!ResolveAt(sourceAnchor, EncodeName(source), from) || !ResolveAt(targetAnchor, EncodeName(target), to))
         return false;
     QByteArray text;
-    if (!ReadSymlink(source, text, sourceAnchor))
+    if (!ReadLinkAt(from, text))
         return false;
 
     struct stat st;

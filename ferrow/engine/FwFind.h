@@ -147,6 +147,7 @@ private:
     void FolderError(const QString &folder, quint32 error);
     void StopAtListing(const QString &folder, quint32 error);
     void LogOrKeep(const QString &line);
+    void ShowSilentErrors();
     void CountForGuard(const QString &rel);
     bool PrepareTargetFolder(const QString &dstSub);
     void WalkSubFolders(const QString &rel, const QStringList &subDirs);

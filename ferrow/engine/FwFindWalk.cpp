@@ -211,7 +211,13 @@ void CFwFind::FolderError(const QString &folder, quint32 error)
     m_nLastError = quint16(error);
     m_bError = true;
     LogOrKeep(folder + FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)}));
-    if (m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
+    ShowSilentErrors();
+}
+
+// Errors answered without a dialog (Ignore Error) become visible: the log opens.
+void CFwFind::ShowSilentErrors()
+{
+    if (m_bError && m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
         m_pLogDlg->ShowLog(true);
 }
 
@@ -488,9 +494,7 @@ int CFwFind::RunFileOp(int operation, const QString &srcDir, const QString &dstD
     // The first copy whose extended attributes the target refused says so; the data is there.
     if (refusedBefore == 0 && m_nAttributesRefused != 0)
         m_strNote += FormatFwString(IDS_ATTRIBUTES_NOT_KEPT, {GetErrorText(m_nAttributesError)});
-    // Errors answered silently become visible.
-    if (m_bError && m_bIgnoreErrors && !m_pLogDlg->m_bLogOpen && m_nRunMode != Batch)
-        m_pLogDlg->ShowLog(true);
+    ShowSilentErrors();
     return result;
 }
 
