@@ -308,14 +308,14 @@ void tst_ConsoleRun::stopSignalEndsTheRunCleanly()
 
     QProcess process;
     Start(process, {u"Big"_s});
-    // The first file in place: the run is under way and has something to report (its output
-    // may come in batches, so the target tells).
-    const auto oneCopied = [&] {
+    // Two files in place: the first is surely counted, so the run has something to report (its
+    // output may come in batches, so the target tells).
+    const auto twoCopied = [&] {
         const QStringList names = dst.List();
-        return std::any_of(names.begin(), names.end(), [](const QString &name) { return !name.startsWith(u".~tmp"); });
+        return std::count_if(names.begin(), names.end(), [](const QString &name) { return !name.startsWith(u".~tmp"); }) >= 2;
     };
     QDeadlineTimer deadline(60000);
-    while (!oneCopied() && !deadline.hasExpired())
+    while (!twoCopied() && !deadline.hasExpired())
         QThread::msleep(2);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QByteArray out;
