@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev
     libqt6svg6  # Qt's SVG plugins: the program icons are .svg files
     libarchive-dev
+    libglib2.0-dev  # GIO: the browser's Open With (the desktop's MIME associations)
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them
 )

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlStrings.h"
+
+using namespace Qt::StringLiterals;
+
+QString LoadSlString(int id)
+{
+    switch (id) {
+    case IDS_SL_NOT_FOUND: return u"\"%s\"が見つかりません。"_s;
+    case IDS_SL_APP_TITLE: return u"Browser"_s;
+    case IDS_SL_READY: return u"Ready"_s;
+    case IDS_SL_FREE_PANE_WIDTH: return u"C: 1,000,000MB Free"_s;
+    case IDS_SL_OBJECTS: return u"%d object(s)"_s;
+    case IDS_SL_OBJECTS_TOTAL: return u"%d object(s), %sKB total"_s;
+    case IDS_SL_OBJECTS_SELECTED: return u"%d object(s), %sKB selected"_s;
+    case IDS_SL_SEARCH: return u"Search: %s ..."_s;
+    case IDS_SL_LISTING: return u"Listing: %s ..."_s;
+    case IDS_SL_NO_OBJECTS: return u"no objects"_s;
+    case IDS_SL_FILES_SO_FAR: return u"%d file(s), %s ..."_s;
+    case IDS_SL_HEADER_NAME: return u"Name"_s;
+    case IDS_SL_HEADER_SIZE: return u"Size"_s;
+    case IDS_SL_HEADER_TYPE: return u"Type"_s;
+    case IDS_SL_HEADER_DATE: return u"Date"_s;
+    case IDS_SL_HEADER_ATTRIBUTES: return u"Attributes"_s;
+    case IDS_SL_HEADER_USE: return u"Use"_s;
+    case IDS_SL_HEADER_FOLDER: return u"Folder"_s;
+    case IDS_SL_HEADER_TOTAL: return u"Total"_s;
+    case IDS_SL_HEADER_FREE: return u"Free"_s;
+    case IDS_SL_HEADER_CLUSTER: return u"Cluster"_s;
+    case IDS_SL_HEADER_PACKED: return u"Packed"_s;
+    case IDS_SL_HEADER_RATIO: return u"Ratio"_s;
+    case IDS_SL_FREE_SUFFIX: return u" free"_s;
+    case IDS_SL_ROOT_COMPUTER: return u"Computer"_s;
+    case IDS_SL_ROOT_NETWORK: return u"Network"_s;
+    case IDS_SL_HOME_FOLDER: return u"Home"_s;
+    case IDS_SL_ROOT_FOLDER: return u"File System"_s;
+    }
+    return {};
+}

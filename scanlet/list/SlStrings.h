@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The browser's texts shared by the list, the tree and the frame, by their string numbers.
+// Texts with printf-style "%s"/"%d" are filled with FormatPrintf (common/PrintfText.h).
+enum SlStringId : int {
+    IDS_SL_NOT_FOUND = 40100,        // "%s": a path the tree cannot locate
+    IDS_SL_APP_TITLE = 57344,        // the title when there is no caption
+    IDS_SL_READY = 57345,            // the status bar's idle text
+    IDS_SL_FREE_PANE_WIDTH = 59152,  // sizes the free-space pane
+    IDS_SL_OBJECTS = 59394,          // "%d"
+    IDS_SL_OBJECTS_TOTAL = 59395,    // "%d", "%s"
+    IDS_SL_OBJECTS_SELECTED = 59396, // "%d", "%s"
+    IDS_SL_SEARCH = 59397,           // "%s": the tree locates a path
+    IDS_SL_LISTING = 59398,          // "%s": the list reads a folder
+    IDS_SL_NO_OBJECTS = 59399,
+    IDS_SL_FILES_SO_FAR = 59400,     // "%d", "%s": a stoppable listing under way
+    IDS_SL_HEADER_NAME = 59410,
+    IDS_SL_HEADER_SIZE = 59411,
+    IDS_SL_HEADER_TYPE = 59412,
+    IDS_SL_HEADER_DATE = 59413,
+    IDS_SL_HEADER_ATTRIBUTES = 59414,
+    IDS_SL_HEADER_USE = 59415,
+    IDS_SL_HEADER_FOLDER = 59416,
+    IDS_SL_HEADER_TOTAL = 59417,
+    IDS_SL_HEADER_FREE = 59418,
+    IDS_SL_HEADER_CLUSTER = 59419,
+    IDS_SL_HEADER_PACKED = 59420,
+    IDS_SL_HEADER_RATIO = 59421,
+
+    // Texts without a string number of their own.
+    IDS_SL_FREE_SUFFIX = 60001,      // appended to the free-space text
+    IDS_SL_ROOT_COMPUTER,            // the tree's two roots
+    IDS_SL_ROOT_NETWORK,
+    IDS_SL_HOME_FOLDER,              // the home folder's item under Computer
+    IDS_SL_ROOT_FOLDER,              // "/"'s item under Computer
+};
+
+QString LoadSlString(int id);

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/list/DriveRoots.h"
+
+#include <QString>
+
+// What the folder tree asks of the frame that holds it: the frame owns the current folder, the
+// status bar and the list view, so the tree does not depend on them directly.
+class ITreeHost
+{
+public:
+    virtual ~ITreeHost() = default;
+    // A file-system folder became the tree's selection.
+    virtual void SetCurrentFolder(const QString &path) = 0;
+    virtual void ShowStatus(const QString &text) = 0;
+    // A message box with the error icon (a path that cannot be located).
+    virtual void ShowError(const QString &text) = 0;
+    // The path combo's text is emptied (a root that is no folder is selected).
+    virtual void ClearPathCombo() = 0;
+    // Tab and Shift+Tab in the tree.
+    virtual void FocusListView() = 0;
+    virtual void FocusPathCombo() = 0;
+
+    // Forwarded to the list view.
+    virtual void ListFolder(const QString &path, bool byPath) = 0; // ShowFolder(path, byPath)
+    virtual void ListDrives(DriveRoot root) = 0;                   // the kind-3 listing of a root
+    virtual void ClearList() = 0;                                  // SetListKind(0)
+    virtual void SetListSelectName(const QString &name) = 0;       // entry to select next listing
+    virtual void ForceListRelist() = 0;                            // next same-folder listing runs
+    virtual void UpdateListStatus() = 0;
+};
