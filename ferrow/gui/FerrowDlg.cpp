@@ -445,6 +445,8 @@ void CFerrowDlg::OnBrowse(int id)
 
 void CFerrowDlg::OnFolderPicked(int id)
 {
+    // The browser wrote the value from its own process: re-read the store, not its cache.
+    m_store.Sync();
     const QString folder = m_store.GetString(PROFILE_SECTION_SETTINGS, PROFILE_FOLDER);
     if (folder.isEmpty())
         return;
