@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/platform/Subfolders.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Reads the subfolders of one folder at a time on its own thread. Requests queue up in the
+// order given; none is dropped. Results come back, sorted by name, through the callback on
+// the thread that owns the receiver.
+class CSlTreeEnumerator
+{
+public:
+    struct Result {
+        quint64 nId = 0;       // the caller's tag (a tree node id)
+        QString strPath;
+        bool bOk = false;
+        quint32 nError = 0;    // the platform error when bOk is false
+        std::vector<Platform::SubfolderRecord> aRecords;
+    };
+    using Callback = std::function<void(std::shared_ptr<Result> result)>;
+
+    // receiver: the object on whose thread callback runs; callbacks stop with it.
+    CSlTreeEnumerator(QObject *receiver, Callback callback);
+    // Stops a listing under way early and waits for the thread.
+    ~CSlTreeEnumerator();
+
+    void Request(quint64 id, const QString &path);
+    // Requests given and not yet answered (decremented just before each callback).
+    int Pending() const { return m_nPending; }
+
+private:
+    QObject *m_pReceiver;
+    Callback m_fnCallback;
+    QThread m_thread;
+    QObject *m_pContext; // lives on m_thread; requests are queued calls to it
+    std::atomic<bool> m_bStop{false};
+    int m_nPending = 0; // user-interface thread only
+};

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/SlTreeModel.h"
+
+#include "common/FindData.h"
+#include "common/platform/FileSystem.h"
+
+#include <QFileIconProvider>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using Platform::SubfolderRecord;
+
+namespace {
+void Renumber(std::vector<std::unique_ptr<CSlTreeNode>> &nodes, size_t from = 0)
+{
+    for (size_t i = from; i < nodes.size(); ++i)
+        nodes[i]->nRow = int(i);
+}
+} // namespace
+
+bool CSlTreeNode::Contains(const CSlTreeNode *other) const
+{
+    for (; other; other = other->pParent) {
+        if (other == this)
+            return true;
+    }
+    return false;
+}
+
+CSlTreeNode *CSlTreeNode::FindChild(const QString &name) const
+{
+    for (const auto &child : aChildren) {
+        if (child->strName == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+QString CSlTreeNode::ChildPath(const QString &name) const
+{
+    return strPath.endsWith(u'/') ? strPath + name : strPath + u'/' + name;
+}
+
+bool IsFolderOnDisk(const QString &path)
+{
+    Platform::FindRecord record;
+    return Platform::GetFileInfo(path, record) && (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+CSlTreeModel::CSlTreeModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    m_iconFolder = QIcon::fromTheme(u"folder"_s, QFileIconProvider().icon(QFileIconProvider::Folder));
+    for (DriveRoot root : {DriveRoot::Computer, DriveRoot::Network}) {
+        auto node = NewNode(nullptr, CSlTreeNode::KIND_ROOT);
+        node->nRoot = root;
+        node->strName = DriveRootName(root);
+        node->bEnumerated = true;
+        m_aRoots.push_back(std::move(node));
+    }
+    Renumber(m_aRoots);
+}
+
+CSlTreeModel::~CSlTreeModel() = default;
+
+bool CSlTreeModel::NameLess(const QString &a, const QString &b)
+{
+    return CompareNames(a, b) < 0;
+}
+
+std::unique_ptr<CSlTreeNode> CSlTreeModel::NewNode(CSlTreeNode *parent, CSlTreeNode::Kind kind)
+{
+    auto node = std::make_unique<CSlTreeNode>();
+    node->nKind = kind;
+    node->pParent = parent;
+    node->nId = m_nNextId++;
+    if (parent)
+        node->nRoot = parent->nRoot;
+    m_nodesById.insert(node->nId, node.get());
+    return node;
+}
+
+std::unique_ptr<CSlTreeNode> CSlTreeModel::NewFolder(CSlTreeNode *parent, const SubfolderRecord &record)
+{
+    auto node = NewNode(parent, CSlTreeNode::KIND_FOLDER);
+    node->strName = record.strName;
+    node->strPath = parent->ChildPath(record.strName);
+    node->bLink = record.bLink;
+    node->bHasChildren = record.bMayHaveSubfolders;
+    node->bNetwork = parent->bNetwork;
+    return node;
+}
+
+void CSlTreeModel::Drop(CSlTreeNode *node)
+{
+    for (const auto &child : node->aChildren)
+        Drop(child.get());
+    if (m_fnDropped)
+        m_fnDropped(node);
+    m_nodesById.remove(node->nId);
+}
+
+QModelIndex CSlTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const auto &list = parent.isValid() ? NodeOf(parent)->aChildren : m_aRoots;
+    if (size_t(row) >= list.size())
+        return {};
+    return createIndex(row, 0, list[size_t(row)].get());
+}
+
+QModelIndex CSlTreeModel::parent(const QModelIndex &child) const
+{
+    const CSlTreeNode *node = NodeOf(child);
+    return node ? IndexOf(node->pParent) : QModelIndex();
+}
+
+int CSlTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return int(parent.isValid() ? NodeOf(parent)->aChildren.size() : m_aRoots.size());
+}
+
+int CSlTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool CSlTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return true;
+    const CSlTreeNode *node = NodeOf(parent);
+    return !node->aChildren.empty() || (node->bHasChildren && !node->bEnumerated);
+}
+
+QVariant CSlTreeModel::data(const QModelIndex &index, int role) const
+{
+    const CSlTreeNode *node = NodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->strName;
+    case Qt::ToolTipRole:
+        return node->strPath;
+    case Qt::DecorationRole:
+        return IconOf(node);
+    }
+    return {};
+}
+
+QIcon CSlTreeModel::IconOf(const CSlTreeNode *node) const
+{
+    QFileIconProvider provider;
+    switch (node->nKind) {
+    case CSlTreeNode::KIND_ROOT:
+        return node->nRoot == DriveRoot::Computer
+            ? QIcon::fromTheme(u"computer"_s, provider.icon(QFileIconProvider::Computer))
+            : QIcon::fromTheme(u"network-workgroup"_s, provider.icon(QFileIconProvider::Network));
+    case CSlTreeNode::KIND_DRIVE:
+        if (node->bNetwork)
+            return QIcon::fromTheme(u"folder-remote"_s, provider.icon(QFileIconProvider::Network));
+        return QIcon::fromTheme(node->bRemovable ? u"drive-removable-media"_s : u"drive-harddisk"_s,
+                                provider.icon(QFileIconProvider::Drive));
+    case CSlTreeNode::KIND_FOLDER:
+        break;
+    }
+    return m_iconFolder;
+}
+
+CSlTreeNode *CSlTreeModel::NodeOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<CSlTreeNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex CSlTreeModel::IndexOf(const CSlTreeNode *node) const
+{
+    return node ? createIndex(node->Row(), 0, const_cast<CSlTreeNode *>(node)) : QModelIndex();
+}
+
+CSlTreeNode *CSlTreeModel::NodeById(quint64 id) const
+{
+    return m_nodesById.value(id, nullptr);
+}
+
+CSlTreeNode *CSlTreeModel::Root(DriveRoot root) const
+{
+    return m_aRoots[root == DriveRoot::Computer ? 0 : 1].get();
+}
+
+void CSlTreeModel::SetDrives(DriveRoot root, const QList<DriveItem> &items)
+{
+    CSlTreeNode *parent = Root(root);
+    for (size_t i = parent->aChildren.size(); i-- > 0;) {
+        CSlTreeNode *node = parent->aChildren[i].get();
+        const bool kept = std::any_of(items.begin(), items.end(),
+                                      [node](const DriveItem &item) { return item.strPath == node->strPath; });
+        if (!kept)
+            RemoveNode(node);
+    }
+    std::vector<std::unique_ptr<CSlTreeNode>> added;
+    for (const DriveItem &item : items) {
+        const bool known = std::any_of(parent->aChildren.begin(), parent->aChildren.end(),
+                                       [&item](const auto &node) { return node->strPath == item.strPath; });
+        if (known)
+            continue;
+        auto node = NewNode(parent, CSlTreeNode::KIND_DRIVE);
+        node->strName = item.strName;
+        node->strPath = item.strPath;
+        node->bRemovable = item.bRemovable;
+        node->bNetwork = item.bNetwork;
+        added.push_back(std::move(node));
+    }
+    if (added.empty())
+        return;
+    const int first = int(parent->aChildren.size());
+    beginInsertRows(IndexOf(parent), first, first + int(added.size()) - 1);
+    for (auto &node : added)
+        parent->aChildren.push_back(std::move(node));
+    Renumber(parent->aChildren, size_t(first));
+    endInsertRows();
+}
+
+void CSlTreeModel::SetFolderChildren(CSlTreeNode *node, std::vector<SubfolderRecord> records)
+{
+    DiscardChildren(node);
+    node->bEnumerated = true;
+    if (records.empty()) {
+        SetHasChildren(node, false);
+        return;
+    }
+    std::vector<std::unique_ptr<CSlTreeNode>> children;
+    children.reserve(records.size());
+    for (const SubfolderRecord &record : records)
+        children.push_back(NewFolder(node, record));
+    beginInsertRows(IndexOf(node), 0, int(children.size()) - 1);
+    node->aChildren = std::move(children);
+    Renumber(node->aChildren);
+    node->bHasChildren = true;
+    endInsertRows();
+}
+
+void CSlTreeModel::DiscardChildren(CSlTreeNode *node)
+{
+    node->bEnumerated = false;
+    if (node->aChildren.empty())
+        return;
+    beginRemoveRows(IndexOf(node), 0, int(node->aChildren.size()) - 1);
+    for (const auto &child : node->aChildren)
+        Drop(child.get());
+    node->aChildren.clear();
+    endRemoveRows();
+}
+
+CSlTreeNode *CSlTreeModel::InsertFolder(CSlTreeNode *parent, const SubfolderRecord &record)
+{
+    if (CSlTreeNode *existing = parent->FindChild(record.strName))
+        return existing;
+    auto &children = parent->aChildren;
+    const auto at = std::lower_bound(children.begin(), children.end(), record.strName,
+                                     [](const auto &node, const QString &name) { return NameLess(node->strName, name); });
+    const int row = int(at - children.begin());
+    beginInsertRows(IndexOf(parent), row, row);
+    CSlTreeNode *node = children.insert(at, NewFolder(parent, record))->get();
+    Renumber(children, size_t(row));
+    endInsertRows();
+    if (!parent->bHasChildren)
+        SetHasChildren(parent, true);
+    return node;
+}
+
+void CSlTreeModel::RemoveNode(CSlTreeNode *node)
+{
+    CSlTreeNode *parent = node->pParent;
+    if (!parent)
+        return; // the roots stay
+    const int row = node->Row();
+    beginRemoveRows(IndexOf(parent), row, row);
+    Drop(node);
+    parent->aChildren.erase(parent->aChildren.begin() + row);
+    Renumber(parent->aChildren, size_t(row));
+    endRemoveRows();
+    if (parent->aChildren.empty() && parent->nKind != CSlTreeNode::KIND_ROOT)
+        SetHasChildren(parent, false);
+}
+
+void CSlTreeModel::SetHasChildren(CSlTreeNode *node, bool has)
+{
+    if (node->bHasChildren == has)
+        return;
+    node->bHasChildren = has;
+    // Views keep the expand button from their last layout; only a layout change asks again.
+    const QModelIndex index = IndexOf(node);
+    Q_EMIT layoutAboutToBeChanged({index.parent()});
+    Q_EMIT layoutChanged({index.parent()});
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/platform/Subfolders.h"
+#include "scanlet/shell/SlTreeNode.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
+#include <functional>
+
+// The folder tree's items: two roots, their drive items, and folders read lazily below them.
+// Every structural change is one begin/end pair, so thousands of children insert at once.
+class CSlTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit CSlTreeModel(QObject *parent = nullptr);
+    ~CSlTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    CSlTreeNode *NodeOf(const QModelIndex &index) const;
+    QModelIndex IndexOf(const CSlTreeNode *node) const;
+    // Null when the node was removed meanwhile.
+    CSlTreeNode *NodeById(quint64 id) const;
+    CSlTreeNode *Root(DriveRoot root) const;
+
+    // Called for every node of a subtree just before it is deleted.
+    void SetDropHandler(std::function<void(CSlTreeNode *)> fn) { m_fnDropped = std::move(fn); }
+
+    // Makes the drive items of root match items: gone ones removed, new ones appended, kept
+    // ones (same path) left as they are.
+    void SetDrives(DriveRoot root, const QList<DriveItem> &items);
+    // Replaces the children of a folder by records, which are sorted by NameLess.
+    void SetFolderChildren(CSlTreeNode *node, std::vector<Platform::SubfolderRecord> records);
+    // Deletes the children; the node counts as never read.
+    void DiscardChildren(CSlTreeNode *node);
+    // A new subfolder in its sorted place; the existing one when the name is taken.
+    CSlTreeNode *InsertFolder(CSlTreeNode *parent, const Platform::SubfolderRecord &record);
+    void RemoveNode(CSlTreeNode *node);
+    void SetHasChildren(CSlTreeNode *node, bool has);
+
+    static bool NameLess(const QString &a, const QString &b);
+
+private:
+    std::unique_ptr<CSlTreeNode> NewNode(CSlTreeNode *parent, CSlTreeNode::Kind kind);
+    std::unique_ptr<CSlTreeNode> NewFolder(CSlTreeNode *parent, const Platform::SubfolderRecord &record);
+    void Drop(CSlTreeNode *node);
+    QIcon IconOf(const CSlTreeNode *node) const;
+
+    std::vector<std::unique_ptr<CSlTreeNode>> m_aRoots;
+    QHash<quint64, CSlTreeNode *> m_nodesById;
+    quint64 m_nNextId = 1;
+    std::function<void(CSlTreeNode *)> m_fnDropped;
+    QIcon m_iconFolder;
+};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/list/DriveRoots.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// One item of the folder tree. Owned by its parent (the roots by the model); touched only on
+// the user-interface thread. Workers refer to a node by its id, which is never reused.
+struct CSlTreeNode
+{
+    enum Kind { KIND_ROOT, KIND_DRIVE, KIND_FOLDER };
+
+    Kind nKind = KIND_FOLDER;
+    DriveRoot nRoot = DriveRoot::Computer; // the root this node lies under
+    quint64 nId = 0;
+    QString strName;                       // the label
+    QString strPath;                       // the folder; empty for the two roots
+    CSlTreeNode *pParent = nullptr;
+    std::vector<std::unique_ptr<CSlTreeNode>> aChildren;
+    bool bHasChildren = true;  // the expand button
+    bool bEnumerated = false;  // children were read and are kept up to date
+    bool bEnumerating = false; // a worker reads them now
+    bool bLink = false;        // reached through a symbolic link to a folder
+    bool bRemovable = false;
+    bool bNetwork = false;
+    int nRow = 0;              // position among the siblings, kept by the model
+
+    int Row() const { return nRow; }
+    bool IsFolder() const { return nKind != KIND_ROOT; }
+    // True when this node is other or one of its ancestors.
+    bool Contains(const CSlTreeNode *other) const;
+    CSlTreeNode *FindChild(const QString &name) const;
+    // The path of a child named name.
+    QString ChildPath(const QString &name) const;
+};
+
+// path is a folder or a link to one.
+bool IsFolderOnDisk(const QString &path);

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/SlTreeView.h"
+
+#include "common/platform/FileSystem.h"
+#include "scanlet/shell/SlTreeModel.h"
+
+#include <QHeaderView>
+
+CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
+    : QTreeView(parent), m_host(host), m_pModel(new CSlTreeModel(this))
+{
+    setObjectName(QStringLiteral("folderTree"));
+    setHeaderHidden(true);
+    setUniformRowHeights(true); // keeps folders with thousands of subfolders quick to lay out
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_pModel);
+    m_pEnumerator = std::make_unique<CSlTreeEnumerator>(
+        this, [this](std::shared_ptr<CSlTreeEnumerator::Result> result) { OnEnumDone(result); });
+    m_pModel->SetDropHandler([this](CSlTreeNode *node) { OnNodeDropped(node); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { OnCurrentChanged(current); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { OnExpanded(index); });
+    m_watch.SetCallback([this](const QString &folder, Platform::FolderEvent event, const QString &name,
+                               const QString &newName, bool isDir) {
+        OnFolderEvent(folder, event, name, newName, isDir);
+    });
+    m_mountWatch.SetCallback([this](const QList<Platform::MountEntry> &) {
+        UpdateDrives(DriveRoot::Computer);
+        UpdateDrives(DriveRoot::Network);
+    });
+}
+
+CSlTreeView::~CSlTreeView()
+{
+    // The worker goes first: its answers refer to this view.
+    m_pEnumerator.reset();
+    m_pModel->SetDropHandler({});
+}
+
+void CSlTreeView::InitialUpdate(const QString &startFolder)
+{
+    UpdateDrives(DriveRoot::Computer);
+    UpdateDrives(DriveRoot::Network);
+    expand(m_pModel->IndexOf(m_pModel->Root(DriveRoot::Computer)));
+    if (!startFolder.isEmpty())
+        SelectPath(startFolder);
+}
+
+void CSlTreeView::UpdateDrives(DriveRoot root)
+{
+    const QList<DriveItem> items = DriveRootChildren(root);
+    CSlTreeNode *parent = m_pModel->Root(root);
+    for (size_t i = parent->aChildren.size(); i-- > 0;) {
+        CSlTreeNode *node = parent->aChildren[i].get();
+        const bool kept = std::any_of(items.begin(), items.end(),
+                                      [node](const DriveItem &item) { return item.strPath == node->strPath; });
+        if (!kept)
+            RemoveKeepingSelection(node);
+    }
+    m_pModel->SetDrives(root, items);
+}
+
+CSlTreeNode *CSlTreeView::SelectedNode() const
+{
+    return m_pModel->NodeOf(currentIndex());
+}
+
+void CSlTreeView::Select(CSlTreeNode *node, bool notify)
+{
+    const QModelIndex index = m_pModel->IndexOf(node);
+    const bool already = currentIndex() == index;
+    const bool suppressed = m_bSuppressSelection;
+    m_bSuppressSelection = suppressed || !notify;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_bSuppressSelection = suppressed;
+    scrollTo(index);
+    if (already && notify)
+        OnItemSelected(node);
+}
+
+void CSlTreeView::OnCurrentChanged(const QModelIndex &current)
+{
+    if (!m_bSuppressSelection)
+        OnItemSelected(m_pModel->NodeOf(current));
+}
+
+void CSlTreeView::OnItemSelected(CSlTreeNode *node)
+{
+    if (!node)
+        return;
+    if (node->nKind == CSlTreeNode::KIND_ROOT) {
+        m_host.ClearPathCombo();
+        m_host.ListDrives(node->nRoot);
+        return;
+    }
+    // A folder removed behind our back: its parent is read again and takes the selection.
+    if (node->nKind == CSlTreeNode::KIND_FOLDER
+        && !IsFolderOnDisk(node->strPath)) {
+        RefreshItem(node->pParent, true);
+        return;
+    }
+    m_host.SetCurrentFolder(node->strPath);
+    m_host.ListFolder(node->strPath, false);
+}
+
+void CSlTreeView::OnExpanded(const QModelIndex &index)
+{
+    CSlTreeNode *node = m_pModel->NodeOf(index);
+    if (node && node->IsFolder() && !node->bEnumerated && !node->bEnumerating)
+        Enumerate(node);
+}
+
+void CSlTreeView::GoUp()
+{
+    CSlTreeNode *node = SelectedNode();
+    if (!node || !node->pParent)
+        return;
+    m_host.SetListSelectName(node->strName);
+    Select(node->pParent);
+}
+
+void CSlTreeView::RefreshSelected()
+{
+    RefreshItem(SelectedNode());
+}
+
+void CSlTreeView::RefreshItem(CSlTreeNode *node, bool read)
+{
+    if (!node)
+        return;
+    CSlTreeNode *selected = SelectedNode();
+    const bool selectedInside = selected && node->Contains(selected);
+    const QModelIndex index = m_pModel->IndexOf(node);
+    const bool wasExpanded = isExpanded(index);
+    m_bSuppressSelection = true;
+    if (node->nKind == CSlTreeNode::KIND_ROOT) {
+        m_pModel->DiscardChildren(node);
+        node->bEnumerated = true;
+        UpdateDrives(node->nRoot);
+    } else {
+        m_pModel->DiscardChildren(node);
+        m_pModel->SetHasChildren(node, true);
+        if (wasExpanded || read) {
+            if (!node->bEnumerating)
+                Enumerate(node);
+            expand(index);
+        }
+    }
+    m_bSuppressSelection = false;
+    m_host.ForceListRelist();
+    if (selectedInside)
+        Select(node);
+}
+
+bool CSlTreeView::IsFileSystemFolderSelected() const
+{
+    const CSlTreeNode *node = SelectedNode();
+    return node && node->IsFolder();
+}
+
+QString CSlTreeView::SelectedPath() const
+{
+    const CSlTreeNode *node = SelectedNode();
+    return node ? node->strPath : QString();
+}
+
+bool CSlTreeView::IsBusy() const
+{
+    return m_pEnumerator->Pending() > 0;
+}
+
+void CSlTreeView::SelectRoot(DriveRoot root)
+{
+    Select(m_pModel->Root(root));
+}
+
+void CSlTreeView::UpdateCursor()
+{
+    if (IsBusy())
+        viewport()->setCursor(Qt::WaitCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+bool CSlTreeView::focusNextPrevChild(bool next)
+{
+    if (next)
+        m_host.FocusListView();
+    else
+        m_host.FocusPathCombo();
+    return true;
+}
+
+void CSlTreeView::Enumerate(CSlTreeNode *node)
+{
+    node->bEnumerating = true;
+    // Watched before it is read, so nothing made meanwhile is missed.
+    Watch(node);
+    m_pEnumerator->Request(node->nId, node->strPath);
+    UpdateCursor();
+}
+
+void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &result)
+{
+    UpdateCursor();
+    CSlTreeNode *node = m_pModel->NodeById(result->nId);
+    if (!node) {
+        // Removed while read: a walk waiting for it starts again from the top.
+        if (IsLocating() && m_nWalkWaitsFor == result->nId)
+            WalkFrom(StartNode(m_strTarget));
+        return;
+    }
+    node->bEnumerating = false;
+    const quint64 id = node->nId;
+    if (!result->bOk && !IsFolderOnDisk(node->strPath)
+        && node->nKind == CSlTreeNode::KIND_FOLDER) {
+        m_pendingEvents.remove(id);
+        RemoveKeepingSelection(node);
+        if (IsLocating() && m_nWalkWaitsFor == id)
+            WalkFrom(StartNode(m_strTarget));
+        return;
+    }
+    // An unreadable folder simply shows no children.
+    m_pModel->SetFolderChildren(node, std::move(result->aRecords));
+    const QList<PendingEvent> events = m_pendingEvents.take(id);
+    for (const PendingEvent &event : events) {
+        if (CSlTreeNode *still = m_pModel->NodeById(id))
+            ApplyFolderEvent(still, event.nEvent, event.strName, event.strNewName);
+    }
+    node = m_pModel->NodeById(id);
+    if (IsLocating() && m_nWalkWaitsFor == id) {
+        m_nWalkWaitsFor = 0;
+        WalkFrom(node ? node : StartNode(m_strTarget));
+    } else if (!IsLocating()) {
+        m_host.UpdateListStatus();
+    }
+}
+
+void CSlTreeView::RemoveKeepingSelection(CSlTreeNode *node)
+{
+    CSlTreeNode *selected = SelectedNode();
+    CSlTreeNode *parent = node->pParent;
+    const bool selectedInside = selected && node->Contains(selected);
+    const bool suppressed = m_bSuppressSelection;
+    m_bSuppressSelection = true;
+    m_pModel->RemoveNode(node);
+    m_bSuppressSelection = suppressed;
+    if (selectedInside && parent)
+        Select(parent, !suppressed);
+}

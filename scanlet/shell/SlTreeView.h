@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/platform/FolderWatch.h"
+#include "common/platform/MountTable.h"
+#include "scanlet/shell/SlTreeEnumerator.h"
+#include "scanlet/shell/SlTreeNode.h"
+#include "scanlet/shell/TreeHost.h"
+
+#include <QMultiHash>
+#include <QTreeView>
+#include <memory>
+
+class CSlTreeModel;
+
+// The browser's folder tree: Computer and Network with their drives, folders read on a worker
+// the first time they open, kept current by folder and mount watches. Locating a path walks
+// it level by level and opens what it passes.
+class CSlTreeView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit CSlTreeView(ITreeHost &host, QWidget *parent = nullptr);
+    ~CSlTreeView() override;
+
+    void InitialUpdate(const QString &startFolder); // roots, then SelectPath(startFolder) if not empty
+    void SelectPath(const QString &path);           // locate level by level, async
+    void GoUp();
+    void RefreshSelected();
+    QString SelectedPath() const;                   // empty for the two roots
+    bool IsFileSystemFolderSelected() const;
+    bool IsBusy() const;
+    void SelectRoot(DriveRoot root);
+
+    CSlTreeModel *TreeModel() const { return m_pModel; }
+    // True while a path is being located.
+    bool IsLocating() const { return !m_strTarget.isEmpty(); }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    CSlTreeNode *SelectedNode() const;
+    // Makes node current and scrolls to it; notify: OnItemSelected runs (also when it already
+    // was current).
+    void Select(CSlTreeNode *node, bool notify = true);
+    void OnCurrentChanged(const QModelIndex &current);
+    void OnItemSelected(CSlTreeNode *node);
+    void OnExpanded(const QModelIndex &index);
+    // Reads node again (when it was open, or always with read); a selection in it is shown again.
+    void RefreshItem(CSlTreeNode *node, bool read = false);
+    void UpdateDrives(DriveRoot root);
+    void UpdateCursor();
+
+    // Reading children (SlTreeView.cpp).
+    void Enumerate(CSlTreeNode *node);
+    void OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &result);
+    // Removes a node; a selection inside it moves to the parent, which is then shown.
+    void RemoveKeepingSelection(CSlTreeNode *node);
+
+    // Locating (SlTreeViewLocate.cpp).
+    CSlTreeNode *StartNode(const QString &path) const;
+    void WalkFrom(CSlTreeNode *node);
+    void NotFound(CSlTreeNode *deepest);
+    void EndWalk();
+
+    // Following changes (SlTreeViewWatch.cpp).
+    void Watch(CSlTreeNode *node);
+    void OnNodeDropped(CSlTreeNode *node);
+    void OnFolderEvent(const QString &folder, Platform::FolderEvent event, const QString &name,
+                       const QString &newName, bool isDir);
+    void ApplyFolderEvent(CSlTreeNode *node, Platform::FolderEvent event, const QString &name,
+                          const QString &newName);
+    void AddSubfolder(CSlTreeNode *node, const QString &name);
+
+    ITreeHost &m_host;
+    CSlTreeModel *m_pModel;
+    std::unique_ptr<CSlTreeEnumerator> m_pEnumerator;
+    Platform::CFolderWatch m_watch;
+    Platform::CMountWatch m_mountWatch;
+    QMultiHash<QString, quint64> m_watchedNodes; // folder path -> nodes showing it
+    struct PendingEvent {
+        Platform::FolderEvent nEvent;
+        QString strName;
+        QString strNewName;
+    };
+    // Changes seen while a node's children are read; applied once they are in.
+    QHash<quint64, QList<PendingEvent>> m_pendingEvents;
+    bool m_bSuppressSelection = false;
+
+    // The path being located, the node whose reading the walk waits for, and whether the
+    // deepest match was already read again once.
+    QString m_strTarget;
+    quint64 m_nWalkWaitsFor = 0;
+    bool m_bRetried = false;
+};

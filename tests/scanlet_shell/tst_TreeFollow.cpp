@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/platform/NameCodec.h"
+#include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// The tree follows what other programs do to folders it shows, and mounts coming and going.
+class tst_TreeFollow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestTree> m_tree;
+    std::unique_ptr<RecordingTreeHost> m_host;
+    std::unique_ptr<CSlTreeView> m_view;
+
+    QString P(const QString &rel) const { return m_tree->Path(rel); }
+    QByteArray B(const QString &rel) const { return Platform::EncodeName(P(rel)); }
+    bool Idle() const { return !m_view->IsBusy() && !m_view->IsLocating(); }
+    const CSlTreeModel &Model() const { return *m_view->TreeModel(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_tree = std::make_unique<TestTree>(QStringList{u"w/b/inner/"_s, u"w/d/"_s, u"w/file=1"_s, u"other/"_s});
+        QVERIFY(m_tree->IsValid());
+        m_host = std::make_unique<RecordingTreeHost>();
+        m_view = std::make_unique<CSlTreeView>(*m_host);
+        m_view->show();
+        m_view->InitialUpdate(P(u"w"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        m_view->expand(Model().IndexOf(FindNode(Model(), P(u"w"_s))));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
+        QCOMPARE(ChildNames(Model(), P(u"w"_s)), (QStringList{u"b"_s, u"d"_s}));
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_host.reset();
+        m_tree.reset();
+    }
+
+    // Subfolders made, removed, renamed or moved by another program show within a second, in
+    // sorted place; files do not.
+    void followsSubfolders_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("made") << u"mkdir C"_s << QStringList{u"b"_s, u"C"_s, u"d"_s};
+        QTest::newRow("made first") << u"mkdir .hidden"_s << QStringList{u".hidden"_s, u"b"_s, u"d"_s};
+        QTest::newRow("removed") << u"rmdir d"_s << QStringList{u"b"_s};
+        QTest::newRow("renamed") << u"rename b e"_s << QStringList{u"d"_s, u"e"_s};
+        QTest::newRow("moved in") << u"movein"_s << QStringList{u"b"_s, u"d"_s, u"other"_s};
+        QTest::newRow("link to folder") << u"link"_s << QStringList{u"b"_s, u"d"_s, u"lnk"_s};
+        QTest::newRow("file made") << u"file"_s << QStringList{u"b"_s, u"d"_s};
+    }
+    void followsSubfolders()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, expected);
+        if (action == u"mkdir C"_s)
+            QCOMPARE(::mkdir(B(u"w/C"_s), 0755), 0);
+        else if (action == u"mkdir .hidden"_s)
+            QCOMPARE(::mkdir(B(u"w/.hidden"_s), 0755), 0);
+        else if (action == u"rmdir d"_s)
+            QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        else if (action == u"rename b e"_s)
+            QCOMPARE(::rename(B(u"w/b"_s), B(u"w/e"_s)), 0);
+        else if (action == u"movein"_s)
+            QCOMPARE(::rename(B(u"other"_s), B(u"w/other"_s)), 0);
+        else if (action == u"link"_s)
+            QCOMPARE(::symlink("b", B(u"w/lnk"_s)), 0);
+        else if (action == u"file"_s)
+            m_tree->MakeFile(u"w/new.txt"_s, "1");
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), expected, 2000);
+        if (action == u"file"_s) {
+            QTest::qWait(200); // give a wrongly added item the chance to show
+            QCOMPARE(ChildNames(Model(), P(u"w"_s)), expected);
+        }
+    }
+
+    // The selected folder removed by another program: the selection goes to its parent, which
+    // is listed; renamed: the selection follows the new name.
+    void selectedFolderRemovedOrRenamed_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("removed") << false;
+        QTest::newRow("renamed") << true;
+    }
+    void selectedFolderRemovedOrRenamed()
+    {
+        QFETCH(bool, rename);
+        m_view->SelectPath(P(u"w/b/inner"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        m_view->expand(Model().IndexOf(FindNode(Model(), P(u"w/b/inner"_s))));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
+        m_host->calls.clear();
+        if (rename) {
+            QCOMPARE(::rename(B(u"w/b"_s), B(u"w/z"_s)), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w/z"_s), 2000);
+            QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(u"w/z"_s));
+        } else {
+            QCOMPARE(::rmdir(B(u"w/b/inner"_s)), 0);
+            QCOMPARE(::rmdir(B(u"w/b"_s)), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 2000);
+            QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(u"w"_s));
+            // w may be read again (its selected child vanished before the event came).
+            QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"d"_s}, 2000);
+        }
+        // No watch is left on folders that are no items any more.
+        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/b/inner"_s)), 2000);
+    }
+
+    // Selecting a folder that vanished unnoticed reads its parent again and selects that.
+    void selectingVanishedFolderRefreshesParent()
+    {
+        CSlTreeNode *d = FindNode(Model(), P(u"w/d"_s));
+        QVERIFY(d);
+        // Out of the watch's sight: the event is not handled before the selection.
+        QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        m_host->calls.clear();
+        m_view->setCurrentIndex(Model().IndexOf(d));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
+        QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"w"_s)});
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+    }
+
+    // A folder being read that is removed meanwhile goes from the tree without an error.
+    void folderRemovedWhileRead()
+    {
+        CSlTreeNode *d = FindNode(Model(), P(u"w/d"_s));
+        m_view->expand(Model().IndexOf(d));
+        QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+        QVERIFY(m_host->Calls(u"ShowError:"_s).isEmpty());
+    }
+
+    // A file system mounted by another program appears under Computer and goes after umount;
+    // a selection inside it moves to Computer.
+    void mountAppearsAndVanishes()
+    {
+        const QString point = P(u"other"_s);
+        if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"treetest"_s, point}) != 0)
+            QSKIP("mounting is not permitted here");
+        struct Unmount {
+            QString point;
+            ~Unmount()
+            {
+                if (!point.isEmpty())
+                    QProcess::execute(u"umount"_s, {u"-l"_s, point});
+            }
+        } unmountAtEnd{point};
+        auto driveNames = [this] {
+            QStringList paths;
+            for (const auto &drive : Model().Root(DriveRoot::Computer)->aChildren)
+                paths << drive->strPath;
+            return paths;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(driveNames().contains(point), 2000);
+        QCOMPARE(::mkdir(B(u"other/in"_s), 0755), 0);
+        m_view->SelectPath(P(u"other/in"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QCOMPARE(m_view->SelectedPath(), P(u"other/in"_s));
+        // Located from the mount's own item, not through "/".
+        QCOMPARE(FindNode(Model(), P(u"other/in"_s))->pParent->nKind, CSlTreeNode::KIND_DRIVE);
+
+        QCOMPARE(QProcess::execute(u"umount"_s, {point}), 0);
+        unmountAtEnd.point.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!driveNames().contains(point), 2000);
+        QVERIFY(m_view->SelectedPath().isEmpty());
+        QCOMPARE(m_host->calls.last(), u"ListDrives:Computer"_s);
+    }
+};
+
+REGISTER_TEST(tst_TreeFollow)
+#include "tst_TreeFollow.moc"
