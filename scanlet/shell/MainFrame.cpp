@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int POLL_INTERVAL_MS = 1000;
-constexpr QSize DEFAULT_SIZE(640, 480);
 
 } // namespace
 
@@ -60,6 +60,8 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
     qApp->installEventFilter(this);
+    for (QScreen *screen : QGuiApplication::screens())
+        connect(screen, &QScreen::availableGeometryChanged, this, &CMainFrame::OnScreenAreaChanged);
 
     m_pPollTimer = new QTimer(this);
     connect(m_pPollTimer, &QTimer::timeout, this, [this] { m_pList->PollChanges(); });
@@ -76,30 +78,6 @@ void CMainFrame::InitialUpdate()
 {
     m_pTree->InitialUpdate(CleanBrowsePath(m_settings.m_strBrowseFolder, {}));
     m_pTree->setFocus();
-}
-
-void CMainFrame::ApplyPlacement()
-{
-    const QRect saved = m_settings.m_rcWindow;
-    resize(saved.isEmpty() ? DEFAULT_SIZE : saved.size());
-    // Only the first browser takes its saved place; later ones let the window manager choose,
-    // so two windows do not cover each other exactly.
-    if (!saved.isEmpty() && m_settings.m_bFirstInstance)
-        move(saved.topLeft());
-    m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
-    statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
-    const int split = std::max(m_settings.m_nSplitPos, 40);
-    m_pSplitter->setSizes({split, std::max(width() - split, 100)});
-    m_pToolBar->SetComboWidth(split);
-}
-
-void CMainFrame::CaptureWindowState()
-{
-    m_settings.m_rcWindow = normalGeometry();
-    m_settings.m_bMaximized = isMaximized() ? 1 : 0;
-    m_settings.m_nBarState = (m_pToolBar->isVisibleTo(this) ? BARSTATE_TOOLBAR : 0)
-                           | (statusBar()->isVisibleTo(this) ? BARSTATE_STATUSBAR : 0);
-    m_pList->SaveColumns();
 }
 
 void CMainFrame::OnSplitterMoved()

@@ -4,6 +4,7 @@
 #include "scanlet/list/ListHost.h"
 #include "scanlet/shell/NavigationHistory.h"
 #include "scanlet/shell/TreeHost.h"
+#include "scanlet/shell/WindowSnap.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -15,6 +16,7 @@ class CSlListView;
 class CSlTreeView;
 class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTimer;
 
@@ -45,6 +47,7 @@ public:
     CSlListView *List() const { return m_pList; }
     CComboToolBar *ToolBar() const { return m_pToolBar; }
     QAction *Action(int id) const { return m_actions.value(id); }
+    QMenu *FavoritesMenu() const { return m_pFavoritesMenu; }
     QString FreeSpaceText() const;
     void RunCommand(int id);
 
@@ -72,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -93,6 +97,15 @@ private:
     void SetViewMode(int mode);
     void ToggleRealName();
     void ShowAbout();
+    // Favorites (MainFrameFavorites.cpp).
+    void CreateFavoritesMenu();
+    void RebuildFavoritesMenu();
+    void AddToFavorites();
+    void OrganizeFavorites();
+    // Placement and snapping (MainFramePlacement.cpp).
+    bool CanSnap() const;
+    void SnapAfterMove();
+    void OnScreenAreaChanged(const QRect &area);
 
     BrowserSettings &m_settings;
     CSlTreeView *m_pTree = nullptr;
@@ -102,6 +115,9 @@ private:
     QLabel *m_pFreePane = nullptr;
     QTimer *m_pPollTimer = nullptr;
     QHash<int, QAction *> m_actions;
+    QMenu *m_pFavoritesMenu = nullptr;
+    QTimer *m_pSnapTimer = nullptr;
+    bool m_bSnapMoving = false; // our own move, not the user's
 
     QString m_strTitleFolder;
     QString m_strCurrentFolder;

@@ -85,6 +85,7 @@ void CMainFrame::CreateMenus()
     add(menuBar()->addMenu(u"&View"_s), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
                                          ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, 0, ID_REAL_NAME, 0,
                                          ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR});
+    CreateFavoritesMenu();
     add(menuBar()->addMenu(u"&Help"_s), {ID_HELP, 0, ID_ABOUT});
 }
 

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
+    void placement();
 };
 
 void tst_MainFrame::opensStartFolder()
@@ -227,6 +228,31 @@ void tst_MainFrame::copyPath()
     QApplication::clipboard()->clear();
     f.frame->Action(ID_COPY_PATH)->trigger();
     QCOMPARE(QApplication::clipboard()->text(), tree.Path(u"a"_s));
+}
+
+void tst_MainFrame::placement()
+{
+    TestTree tree({u"a/"_s});
+    {
+        Frame f(tree.Path(u"a"_s));
+        QCOMPARE(f.frame->size(), QSize(640, 480)); // nothing saved yet
+        f.frame->Action(ID_VIEW_TOOLBAR)->trigger();
+        f.frame->CaptureWindowState();
+        QCOMPARE(f.settings.m_nBarState, 2);
+        QCOMPARE(f.settings.m_bMaximized, 0);
+    }
+    BrowserSettings saved;
+    saved.m_strBrowseFolder = tree.Path(u"a"_s);
+    saved.m_rcWindow = QRect(30, 40, 500, 350);
+    saved.m_nBarState = 2;
+    CMainFrame frame(saved);
+    frame.showMaximized();
+    QVERIFY(!frame.ToolBar()->isVisibleTo(&frame));
+    QTRY_VERIFY(frame.isMaximized());
+    frame.CaptureWindowState();
+    // Maximized, the restored rectangle is what is kept.
+    QCOMPARE(saved.m_bMaximized, 1);
+    QCOMPARE(saved.m_rcWindow.size(), QSize(500, 350));
 }
 
 REGISTER_TEST(tst_MainFrame)

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+// Snapping the browser's window to the edges of the screen's work area. Rectangles are in the
+// work area's coordinates as the window's frame (left, top, right + 1, bottom + 1 exclusive).
+constexpr int SNAP_LEFT = 1;
+constexpr int SNAP_RIGHT = 2;
+constexpr int SNAP_TOP = 4;
+constexpr int SNAP_BOTTOM = 8;
+
+struct SnapState
+{
+    int nEdges = 0;   // the edges the window sticks to
+    QPoint ptGrab;    // cursor position where the current snap began
+};
+
+// The window is being moved to rect with the cursor at cursor: within distance of an edge it
+// jumps onto it, and sticks there until the cursor has moved more than distance from where the
+// snap began. Returns the rectangle to use; updates state. distance 0 turns snapping off.
+QRect SnapMovingRect(const QRect &rect, const QRect &workArea, int distance, const QPoint &cursor,
+                     SnapState &state);
+
+// Moves rect onto the remembered edges (after a display change, or at start). False, and rect
+// unchanged, when no edge is remembered. A rectangle wider or taller than the work area is cut
+// to it and placed at 0 on that axis.
+bool ReapplySnap(QRect &rect, const QRect &workArea, int edges);
