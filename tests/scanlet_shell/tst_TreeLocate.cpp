@@ -156,6 +156,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_view->SelectedPath(), target);
         QCOMPARE(Platform::EncodeName(m_view->SelectedPath()), parent + '/' + raw + "/inner");
+        // Shown on one line.
+        const CSlTreeModel &model = *m_view->TreeModel();
+        const QString label = model.data(model.IndexOf(FindNode(model, P(u"x/"_s) + Platform::DecodeName(raw)))).toString();
+        QVERIFY(!label.isEmpty() && !label.contains(u'\n'));
     }
 
     // Up selects the parent and tells the list which entry to select; from a drive it goes to
