@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scanlet/shell/SlCommandLineInfo.h"
+#include "scanlet/shell/ScanletApp.h"
 
 #include <QApplication>
+#include <QIcon>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    CSlCommandLineInfo info;
-    info.Parse(app.arguments().mid(1));
-    return 0;
+    QApplication::setApplicationName(u"scanlet"_s);
+    QApplication::setDesktopFileName(u"scanlet"_s);
+    Q_INIT_RESOURCE(icons);
+    QApplication::setWindowIcon(QIcon(u":/icons/scanlet.svg"_s));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    CScanletApp scanlet;
+    if (!scanlet.InitInstance(app.arguments().mid(1)))
+        return 1;
+    return scanlet.ExitInstance(QApplication::exec());
 }

@@ -11,6 +11,7 @@ packages=(
     libglib2.0-dev  # GIO: the browser's Open With (the desktop's MIME associations)
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them
+    xvfb xdotool  # the folder-pick test drives both programs on a virtual X server
 )
 
 missing=()

@@ -55,6 +55,8 @@ QString LoadFwString(int id)
     case IDS_TRAY_RUN_BACKUP_SET: return u"バックアップ実行(&E)"_s;
     case IDS_HELP_CAPTION: return u"Ferrow Help"_s;
     case IDS_STORE_NOT_FILE: return u"\"%s\" is not a regular file: the settings are neither read nor written."_s;
+    case IDS_ABOUT_CAPTION: return u"ﾊﾞｰｼﾞｮﾝ情報 Ferrow"_s;
+    case IDS_ABOUT_VERSION: return u"Ferrow Version 1.50"_s;
     default: return {};
     }
 }

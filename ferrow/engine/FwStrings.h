@@ -51,6 +51,8 @@ enum FwStringId : int {
     IDS_TRAY_RUN_BACKUP_SET,
     IDS_HELP_CAPTION,
     IDS_STORE_NOT_FILE,             // "%s": the settings file that is refused
+    IDS_ABOUT_CAPTION,
+    IDS_ABOUT_VERSION,
 };
 
 // The text of id; empty for an unknown id. Printf-style placeholders are kept as they stand:

@@ -9,10 +9,10 @@
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/engine/RunRoots.h"
-#include "ferrow/gui/AboutDlg.h"
+#include "common/ui/AboutDlg.h"
 #include "ferrow/gui/CompareDlg.h"
 #include "ferrow/gui/DateDialog.h"
-#include "ferrow/gui/HelpDlg.h"
+#include "common/ui/HelpWindow.h"
 #include "ferrow/gui/LabelDlg.h"
 #include "ferrow/gui/LogDlg.h"
 #include "ferrow/gui/SizeDialog.h"
@@ -86,7 +86,7 @@ void CFerrowDlg::ConnectControls()
     connect(ui.listingButton, &QPushButton::clicked, this, [this] { RunSheet(Listing); });
     connect(ui.backupButton, &QPushButton::clicked, this, &CFerrowDlg::OnBackup);
     connect(ui.optionsButton, &QPushButton::clicked, this, &CFerrowDlg::optionsRequested);
-    connect(ui.helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this); });
+    connect(ui.helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this, HELP_PAGE_FERROW); });
     connect(ui.closeButton, &QPushButton::clicked, this, &CFerrowDlg::close);
     connect(ui.compareOptionsButton, &QPushButton::clicked, this, [this] {
         CCompareDlg(FwSettings(), this).exec();
@@ -445,6 +445,8 @@ void CFerrowDlg::OnBrowse(int id)
 
 void CFerrowDlg::OnFolderPicked(int id)
 {
+    // The browser wrote the value from its own process: re-read the store, not its cache.
+    m_store.Sync();
     const QString folder = m_store.GetString(PROFILE_SECTION_SETTINGS, PROFILE_FOLDER);
     if (folder.isEmpty())
         return;
@@ -501,5 +503,5 @@ void CFerrowDlg::contextMenuEvent(QContextMenuEvent *event)
 
 void CFerrowDlg::ShowAbout()
 {
-    CAboutDlg(this).exec();
+    CAboutDlg(LoadFwString(IDS_ABOUT_CAPTION), LoadFwString(IDS_ABOUT_VERSION), this).exec();
 }

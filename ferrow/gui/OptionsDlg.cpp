@@ -7,7 +7,7 @@
 #include "ferrow/app/SettingsTransfer.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
-#include "ferrow/gui/HelpDlg.h"
+#include "common/ui/HelpWindow.h"
 #include "ui_OptionsDlg.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ COptionsDlg::COptionsDlg(CFwSettings &settings, QWidget *parent)
     connect(m_ui->okButton, &QPushButton::clicked, this, &COptionsDlg::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &COptionsDlg::reject);
     connect(m_ui->helpButton, &QPushButton::clicked, this,
-            [this] { ShowHelp(this, u"options"_s); });
+            [this] { ShowHelp(this, HELP_PAGE_FERROW, u"options"_s); });
 }
 
 COptionsDlg::~COptionsDlg() = default;

@@ -34,6 +34,14 @@ QString LoadSlString(int id)
     case IDS_SL_ROOT_NETWORK: return u"Network"_s;
     case IDS_SL_HOME_FOLDER: return u"Home"_s;
     case IDS_SL_ROOT_FOLDER: return u"File System"_s;
+    case IDS_SL_BAD_NAME: return u"A name cannot contain \"/\"."_s;
+    case IDS_SL_MENU_OPEN: return u"&Open"_s;
+    case IDS_SL_MENU_OPEN_WITH: return u"Open &With"_s;
+    case IDS_SL_MENU_NO_APPS: return u"(no application)"_s;
+    case IDS_SL_MENU_COPY: return u"&Copy"_s;
+    case IDS_SL_MENU_COPY_PATH: return u"Copy &Path"_s;
+    case IDS_SL_MENU_RENAME: return u"Rena&me"_s;
+    case IDS_SL_MENU_TERMINAL: return u"Open &Terminal Here"_s;
     }
     return {};
 }

@@ -36,6 +36,16 @@ enum SlStringId : int {
     IDS_SL_ROOT_NETWORK,
     IDS_SL_HOME_FOLDER,              // the home folder's item under Computer
     IDS_SL_ROOT_FOLDER,              // "/"'s item under Computer
+
+    // The list's own texts.
+    IDS_SL_BAD_NAME = 60100,         // a new name holding '/'
+    IDS_SL_MENU_OPEN,
+    IDS_SL_MENU_OPEN_WITH,
+    IDS_SL_MENU_NO_APPS,
+    IDS_SL_MENU_COPY,
+    IDS_SL_MENU_COPY_PATH,
+    IDS_SL_MENU_RENAME,
+    IDS_SL_MENU_TERMINAL,
 };
 
 QString LoadSlString(int id);

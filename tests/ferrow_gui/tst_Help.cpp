@@ -3,7 +3,7 @@
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/gui/FerrowDlg.h"
-#include "ferrow/gui/HelpDlg.h"
+#include "common/ui/HelpWindow.h"
 #include "ferrow/gui/OptionsDlg.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TestRegistry.h"
@@ -108,12 +108,12 @@ void tst_Help::secondCallReusesWindow()
 {
     QWidget owner;
     owner.show();
-    ShowHelp(&owner, u"options"_s);
+    ShowHelp(&owner, HELP_PAGE_FERROW, u"options"_s);
     QPointer<QTextBrowser> first = OnlyHelpWindow();
     QVERIFY(first);
     QVERIFY(first->verticalScrollBar()->value() > 0);
 
-    ShowHelp(&owner);
+    ShowHelp(&owner, HELP_PAGE_FERROW);
     QCOMPARE(OnlyHelpWindow(), first.data());
     QCOMPARE(first->verticalScrollBar()->value(), 0);
 
@@ -121,7 +121,7 @@ void tst_Help::secondCallReusesWindow()
     QTest::keyClick(first, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
-    ShowHelp(&owner);
+    ShowHelp(&owner, HELP_PAGE_FERROW);
     QVERIFY(OnlyHelpWindow());
 }
 
@@ -144,7 +144,7 @@ void tst_Help::opensOnScreen()
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
 
-    ShowHelp(&owner);
+    ShowHelp(&owner, HELP_PAGE_FERROW);
     QTextBrowser *help = OnlyHelpWindow();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));

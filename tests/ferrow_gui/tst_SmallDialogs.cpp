@@ -2,7 +2,7 @@
 #include "common/platform/FileTime.h"
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/FwStrings.h"
-#include "ferrow/gui/AboutDlg.h"
+#include "common/ui/AboutDlg.h"
 #include "ferrow/gui/CompareDlg.h"
 #include "ferrow/gui/DateDialog.h"
 #include "ferrow/gui/LabelDlg.h"
@@ -75,7 +75,7 @@ std::unique_ptr<QDialog> MakeDialog(DialogKind kind, CFwSettings &settings)
     case Date: return std::make_unique<CDateDialog>();
     case Size: return std::make_unique<CSizeDialog>();
     case Compare: return std::make_unique<CCompareDlg>(settings);
-    case About: return std::make_unique<CAboutDlg>();
+    case About: return std::make_unique<CAboutDlg>(LoadFwString(IDS_ABOUT_CAPTION), LoadFwString(IDS_ABOUT_VERSION));
     }
     return nullptr;
 }

@@ -8,13 +8,13 @@ namespace Ui {
 class CAboutDlg;
 }
 
-// The About box: icon, program name and version, OK.
+// The About box of either program: its icon, name and version, OK.
 class CAboutDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit CAboutDlg(QWidget *parent = nullptr);
+    CAboutDlg(const QString &caption, const QString &text, QWidget *parent = nullptr);
     ~CAboutDlg() override;
 
 private:

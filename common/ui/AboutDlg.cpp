@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/gui/AboutDlg.h"
+#include "common/ui/AboutDlg.h"
 
 #include "ui_AboutDlg.h"
 
 #include <QApplication>
 #include <QStyle>
 
-CAboutDlg::CAboutDlg(QWidget *parent)
+CAboutDlg::CAboutDlg(const QString &caption, const QString &text, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
 {
     m_ui->setupUi(this);
+    setWindowTitle(caption);
+    m_ui->versionLabel->setText(text);
     // The program's icon; the style's information icon where none is set (a dialog on its own).
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())

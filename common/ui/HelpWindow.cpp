@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ferrow/gui/HelpDlg.h"
-
-#include "ferrow/engine/FwStrings.h"
+#include "common/ui/HelpWindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -23,7 +21,7 @@ static void InitHelpResource()
 
 namespace {
 
-const QString HELP_PAGE = u"qrc:/help/ferrow.html"_s;
+const QString HELP_ROOT = u"qrc:/help/"_s;
 
 QPointer<QTextBrowser> &HelpWindow()
 {
@@ -37,7 +35,9 @@ QTextBrowser *CreateHelpWindow()
     auto *browser = new QTextBrowser;
     browser->setObjectName(u"helpBrowser"_s);
     browser->setAttribute(Qt::WA_DeleteOnClose);
-    browser->setWindowTitle(LoadFwString(IDS_HELP_CAPTION));
+    // Each page names itself; links between the pages keep the title right.
+    QObject::connect(browser, &QTextBrowser::sourceChanged, browser,
+                     [browser] { browser->setWindowTitle(browser->documentTitle()); });
     browser->setOpenLinks(true);
     browser->setOpenExternalLinks(false);
     browser->resize(640, 480);
@@ -92,17 +92,17 @@ void PlaceOnScreen(QWidget *window, const QWidget *owner)
 
 } // namespace
 
-void ShowHelp(QWidget *parent, const QString &anchor)
+void ShowHelp(QWidget *parent, const QString &page, const QString &anchor)
 {
     QPointer<QTextBrowser> &window = HelpWindow();
     if (!window)
         window = CreateHelpWindow();
     Adopt(window, parent ? parent->window() : nullptr);
 
-    QUrl page(HELP_PAGE);
+    QUrl url(HELP_ROOT + page);
     if (!anchor.isEmpty())
-        page.setFragment(anchor);
-    window->setSource(page);
+        url.setFragment(anchor);
+    window->setSource(url);
     if (!window->isVisible())
         PlaceOnScreen(window, window->parentWidget());
     window->show();

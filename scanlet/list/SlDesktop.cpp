@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// GIO first: its headers use names that Qt's headers would otherwise touch.
+#include <gio/gio.h>
+
+#include "scanlet/list/SlDesktop.h"
+
+#include "common/platform/NameCodec.h"
+
+#include <QDesktopServices>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString FromUtf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Frees a GList of GAppInfo.
+void FreeAppList(GList *list)
+{
+    g_list_free_full(list, g_object_unref);
+}
+
+bool LaunchWith(GAppInfo *app, const QStringList &paths)
+{
+    GList *uris = nullptr;
+    QList<QByteArray> keep;
+    for (const QString &path : paths) {
+        keep.append(FileUri(path));
+        uris = g_list_append(uris, const_cast<char *>(keep.last().constData()));
+    }
+    GError *error = nullptr;
+    const bool ok = g_app_info_launch_uris(app, uris, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_list_free(uris);
+    return ok;
+}
+
+} // namespace
+
+QByteArray FileUri(const QString &path)
+{
+    return "file://" + Platform::EncodeName(path).toPercentEncoding("/");
+}
+
+QList<SlAppInfo> AppsForType(const QString &mimeType)
+{
+    QList<SlAppInfo> apps;
+    const QByteArray type = mimeType.toUtf8();
+    gchar *contentType = g_content_type_from_mime_type(type.constData());
+    GList *list = g_app_info_get_all_for_type(contentType ? contentType : type.constData());
+    g_free(contentType);
+    for (GList *item = list; item; item = item->next) {
+        GAppInfo *app = G_APP_INFO(item->data);
+        SlAppInfo info;
+        info.strId = FromUtf8(g_app_info_get_id(app));
+        info.strName = FromUtf8(g_app_info_get_name(app));
+        if (GIcon *icon = g_app_info_get_icon(app)) {
+            gchar *name = g_icon_to_string(icon);
+            info.strIcon = FromUtf8(name);
+            g_free(name);
+        }
+        if (!info.strId.isEmpty())
+            apps.append(info);
+    }
+    FreeAppList(list);
+    return apps;
+}
+
+bool LaunchApp(const QString &appId, const QStringList &paths)
+{
+    const QByteArray id = appId.toUtf8();
+    GList *list = g_app_info_get_all();
+    bool ok = false;
+    for (GList *item = list; item; item = item->next) {
+        GAppInfo *app = G_APP_INFO(item->data);
+        const char *itemId = g_app_info_get_id(app);
+        if (itemId && id == itemId) {
+            ok = LaunchWith(app, paths);
+            break;
+        }
+    }
+    FreeAppList(list);
+    return ok;
+}
+
+bool OpenWithDefaultApp(const QString &path, const QString &mimeType)
+{
+    GAppInfo *app = g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE);
+    if (!app)
+        return false;
+    g_object_unref(app);
+    return QDesktopServices::openUrl(QUrl::fromEncoded(FileUri(path)));
+}
+
+bool OpenWithTextEditor(const QString &path)
+{
+    GAppInfo *app = g_app_info_get_default_for_type("text/plain", FALSE);
+    if (!app)
+        return false;
+    const bool ok = LaunchWith(app, {path});
+    g_object_unref(app);
+    return ok;
+}
+
+QMimeData *MakeCopyMimeData(const QStringList &paths)
+{
+    QByteArray uriList;
+    QByteArray gnome = "copy";
+    QStringList plain;
+    for (const QString &path : paths) {
+        const QByteArray uri = FileUri(path);
+        uriList += uri + "\r\n";
+        gnome += '\n' + uri;
+        plain.append(path);
+    }
+    auto *data = new QMimeData;
+    data->setData(u"text/uri-list"_s, uriList);
+    data->setData(u"x-special/gnome-copied-files"_s, gnome);
+    data->setData(u"application/x-kde-cutselection"_s, "0");
+    data->setText(plain.join(u'\n'));
+    return data;
+}

@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlListModel.h"
+
+#include "common/PathText.h"
+#include "common/PrintfText.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QDateTime>
+#include <QFileIconProvider>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint64 FILETIME_UNIX_OFFSET_S = 11644473600ULL;
+
+QIcon DriveIcon(const DriveItem &item)
+{
+    const QString name = item.bNetwork ? u"folder-remote"_s
+        : item.bRemovable ? u"drive-removable-media"_s : u"drive-harddisk"_s;
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull())
+        icon = QFileIconProvider().icon(item.bNetwork ? QAbstractFileIconProvider::Network
+                                                      : QAbstractFileIconProvider::Drive);
+    return icon;
+}
+
+} // namespace
+
+QString FormatAttributes(quint32 attributes)
+{
+    QString text;
+    if (attributes & 0x1)
+        text += u'R';
+    if (attributes & 0x2)
+        text += u'H';
+    if (attributes & 0x4)
+        text += u'S';
+    if (attributes & 0x20)
+        text += u'A';
+    if (attributes & 0x800)
+        text += u'C';
+    return text;
+}
+
+QString FormatFileTime(quint64 fileTime)
+{
+    const qint64 ms = qint64(fileTime / 10000) - qint64(FILETIME_UNIX_OFFSET_S) * 1000;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    const QLocale locale;
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' '
+        + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+CSlListModel::CSlListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void CSlListModel::SetKind(int kind)
+{
+    beginResetModel();
+    m_nKind = kind;
+    g_fileList.reset();
+    g_shellInfo.clear();
+    m_aOrder.clear();
+    m_aDrives.clear();
+    m_bPlaceholder = false;
+    endResetModel();
+}
+
+int CSlListModel::ColumnKey(int column) const
+{
+    const std::span<const int> keys = ColumnKeysOfKind(m_nKind);
+    return column >= 0 && size_t(column) < keys.size() ? keys[size_t(column)] : -1;
+}
+
+void CSlListModel::Clear()
+{
+    beginResetModel();
+    g_fileList.reset();
+    g_shellInfo.clear();
+    m_aOrder.clear();
+    m_aDrives.clear();
+    m_bPlaceholder = false;
+    endResetModel();
+}
+
+void CSlListModel::SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order)
+{
+    beginResetModel();
+    g_shellInfo.assign(size_t(list ? list->GetCount() : 0), ShellInfo{});
+    g_fileList = std::move(list);
+    m_aOrder = std::move(order);
+    m_aDrives.clear();
+    m_bPlaceholder = false;
+    endResetModel();
+}
+
+void CSlListModel::SetDrives(const QList<DriveItem> &drives)
+{
+    beginResetModel();
+    g_fileList.reset();
+    g_shellInfo.clear();
+    m_aOrder.clear();
+    m_aDrives.clear();
+    for (const DriveItem &item : drives)
+        m_aDrives.append(DriveRow{item, {}, {}, {}});
+    m_bPlaceholder = false;
+    endResetModel();
+}
+
+void CSlListModel::SetDriveSpace(int index, const QString &total, const QString &free, const QString &cluster)
+{
+    if (index < 0 || index >= m_aDrives.size())
+        return;
+    DriveRow &row = m_aDrives[index];
+    row.strTotal = total;
+    row.strFree = free;
+    row.strCluster = cluster;
+    Q_EMIT dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+}
+
+void CSlListModel::SetOrder(SlRowOrder order)
+{
+    beginResetModel();
+    m_aOrder = std::move(order);
+    endResetModel();
+}
+
+const CFindData *CSlListModel::EntryAt(int row) const
+{
+    const qint64 entry = EntryIndex(row);
+    return entry < 0 ? nullptr : &g_fileList->GetAt(entry);
+}
+
+const DriveItem *CSlListModel::DriveAt(int row) const
+{
+    return row >= 0 && row < m_aDrives.size() ? &m_aDrives[row].item : nullptr;
+}
+
+qint64 CSlListModel::EntryIndex(int row) const
+{
+    if (!g_fileList || row < 0 || size_t(row) >= m_aOrder.size())
+        return -1;
+    return m_aOrder[size_t(row)];
+}
+
+std::vector<qint32> CSlListModel::RowsOfEntries() const
+{
+    std::vector<qint32> rows(m_aOrder.size(), -1);
+    for (size_t row = 0; row < m_aOrder.size(); ++row)
+        rows[m_aOrder[row]] = qint32(row);
+    return rows;
+}
+
+QString CSlListModel::FullPath(int row) const
+{
+    if (const DriveItem *drive = DriveAt(row))
+        return drive->strPath;
+    const qint64 entry = EntryIndex(row);
+    return entry < 0 ? QString() : g_fileList->GetFullPath(entry);
+}
+
+QString CSlListModel::MimeName(int row) const
+{
+    const qint64 entry = EntryIndex(row);
+    return entry < 0 ? QString() : m_types.At(InfoOf(entry).iconIndex).strMimeName;
+}
+
+int CSlListModel::RowOfName(const QString &name) const
+{
+    int folded = -1;
+    for (int row = 0; row < EntryRowCount(); ++row) {
+        const QStringView own = EntryAt(row)->GetNameView();
+        if (own == name)
+            return row;
+        if (folded < 0 && CompareNames(own, name) == 0)
+            folded = row;
+    }
+    return folded;
+}
+
+int CSlListModel::EntryRowCount() const
+{
+    return m_nKind == LK_DRIVES ? int(m_aDrives.size()) : int(m_aOrder.size());
+}
+
+int CSlListModel::AddPlaceholder(bool folder)
+{
+    if (m_bPlaceholder)
+        return PlaceholderRow();
+    const int row = EntryRowCount();
+    beginInsertRows({}, row, row);
+    m_bPlaceholder = true;
+    m_bPlaceholderFolder = folder;
+    endInsertRows();
+    return row;
+}
+
+void CSlListModel::RemovePlaceholder()
+{
+    if (!m_bPlaceholder)
+        return;
+    const int row = PlaceholderRow();
+    beginRemoveRows({}, row, row);
+    m_bPlaceholder = false;
+    endRemoveRows();
+}
+
+int CSlListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : EntryRowCount() + (m_bPlaceholder ? 1 : 0);
+}
+
+int CSlListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnKeysOfKind(m_nKind).size());
+}
+
+const ShellInfo &CSlListModel::InfoOf(qint64 entryIndex) const
+{
+    ShellInfo &info = g_shellInfo[size_t(entryIndex)];
+    if (info.iconIndex < 0)
+        info.iconIndex = m_types.Lookup(g_fileList->GetAt(entryIndex), g_fileList->GetFullPath(entryIndex));
+    return info;
+}
+
+QVariant CSlListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int key = ColumnKey(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(GetColumnInfo(key).align);
+    if (row == PlaceholderRow())
+        return PlaceholderData(index.column(), role);
+    if (m_nKind == LK_DRIVES) {
+        if (row >= m_aDrives.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return DriveText(m_aDrives[row], key);
+        if (role == Qt::DecorationRole && index.column() == 0)
+            return DriveIcon(m_aDrives[row].item);
+        return {};
+    }
+    const qint64 entryIndex = EntryIndex(row);
+    if (entryIndex < 0)
+        return {};
+    const CFindData &entry = g_fileList->GetAt(entryIndex);
+    switch (role) {
+    case Qt::DisplayRole:
+        return EntryText(entry, key, InfoOf(entryIndex));
+    case Qt::EditRole:
+        return entry.GetName();
+    case Qt::DecorationRole:
+        if (index.column() == 0)
+            return m_types.At(InfoOf(entryIndex).iconIndex).icon;
+        break;
+    case Qt::ToolTipRole:
+        if (index.column() == 0)
+            return entry.GetName();
+        break;
+    }
+    return {};
+}
+
+QVariant CSlListModel::PlaceholderData(int column, int role) const
+{
+    if (role == Qt::DecorationRole && column == 0)
+        return m_types.At(m_types.Generic(m_bPlaceholderFolder)).icon;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString();
+    return {};
+}
+
+QString CSlListModel::EntryText(const CFindData &entry, int key, const ShellInfo &info) const
+{
+    switch (key) {
+    case CK_NAME:
+        // With or without Real Name (VIEWSTYLE_REAL_NAME) the entry's own name: here the
+        // desktop's display name of a file is that name, extension included.
+        return entry.GetName();
+    case CK_SIZE:
+        if (!entry.IsDirectory())
+            return FormatNumber(entry.m_nFileSize);
+        return m_nKind == LK_FILES_WITH_USE ? FormatNumber(entry.m_nFileSize) + u"KB"_s : QString();
+    case CK_TYPE:
+        return m_types.At(info.iconIndex).strTypeName;
+    case CK_DATE:
+        return FormatFileTime(entry.m_ftLastWrite);
+    case CK_ATTRIBUTES:
+        return FormatAttributes(entry.m_dwAttributes);
+    case CK_FOLDER:
+        if (entry.m_strSubPath.isEmpty())
+            return u"."_s;
+        return EndsWithSlash(entry.m_strSubPath) ? entry.m_strSubPath : entry.m_strSubPath + u'/';
+    case CK_PACKED:
+        return FormatNumber(entry.m_nAuxSize & 0xFFFFFFFFu);
+    case CK_RATIO:
+        return FormatPrintf(u"%d%%"_s, {QString::number(int(entry.m_nAuxSize >> 32) / 10)});
+    }
+    return {};
+}
+
+QString CSlListModel::DriveText(const DriveRow &row, int key) const
+{
+    switch (key) {
+    case CK_DRIVE_NAME: return row.item.strName;
+    case CK_DRIVE_TYPE: return row.item.strType;
+    case CK_TOTAL: return row.strTotal;
+    case CK_FREE: return row.strFree;
+    case CK_CLUSTER: return row.strCluster;
+    }
+    return {};
+}
+
+QVariant CSlListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    const int key = ColumnKey(section);
+    if (key < 0)
+        return {};
+    if (role == Qt::DisplayRole)
+        return LoadSlString(GetColumnInfo(key).nHeaderId);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(GetColumnInfo(key).align);
+    return {};
+}
+
+Qt::ItemFlags CSlListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == 0 && m_nKind != LK_DRIVES)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool CSlListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !m_fnCommit)
+        return false;
+    return m_fnCommit(index.row(), value.toString());
+}

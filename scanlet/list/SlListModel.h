@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/list/DriveRoots.h"
+#include "scanlet/list/SlFindFiles.h"
+#include "scanlet/list/SlRowSort.h"
+#include "scanlet/list/SlTypeCache.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Display data of one entry, filled the first time the entry is drawn. The type text and the
+// icon are shared per MIME type in the type cache; on Linux the display name is the entry's
+// own name, so neither string is kept per entry.
+struct ShellInfo {
+    qint32 iconIndex = -1;   // record in the type cache; -1 until first drawn
+    qint32 imageIndex = -1;  // the entry's own image (thumbnails), -1 while none
+};
+
+// The list's rows over one listing, without a stored text per row: row r shows entry
+// aOrder[r] of g_fileList; texts are made when a view asks. Kind 3 shows drive items instead.
+// An optional placeholder row at the end stands for an item being created in place.
+class CSlListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Called when an edited name is committed; true when it was accepted.
+    using CommitFn = std::function<bool(int row, const QString &text)>;
+
+    explicit CSlListModel(QObject *parent = nullptr);
+
+    // Columns of kind; empties the rows.
+    void SetKind(int kind);
+    int Kind() const { return m_nKind; }
+    int ColumnKey(int column) const;
+    void Clear();
+    void SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order);
+    void SetDrives(const QList<DriveItem> &drives);
+    void SetDriveSpace(int index, const QString &total, const QString &free, const QString &cluster);
+    // A new order of the same entries; the caller keeps the selection.
+    void SetOrder(SlRowOrder order);
+    void SetCommit(CommitFn fn) { m_fnCommit = std::move(fn); }
+
+    // Null for the placeholder, drive rows and rows out of range.
+    const CFindData *EntryAt(int row) const;
+    const DriveItem *DriveAt(int row) const;
+    // Entry index of a row, -1 when the row shows no entry.
+    qint64 EntryIndex(int row) const;
+    // entry index -> row, for finding many entries at once.
+    std::vector<qint32> RowsOfEntries() const;
+    QString FullPath(int row) const;
+    // The MIME type name of a row's entry (empty for drive rows and the placeholder).
+    QString MimeName(int row) const;
+    // The row whose name equals name (an exact match first, else one differing in ASCII case).
+    int RowOfName(const QString &name) const;
+    int EntryRowCount() const;
+
+    int AddPlaceholder(bool folder);
+    void RemovePlaceholder();
+    int PlaceholderRow() const { return m_bPlaceholder ? EntryRowCount() : -1; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // The listing shown and the display data parallel to it (entry i belongs to entry i).
+    std::shared_ptr<const CSlFindFiles> g_fileList;
+    mutable std::vector<ShellInfo> g_shellInfo;
+
+private:
+    struct DriveRow {
+        DriveItem item;
+        QString strTotal;
+        QString strFree;
+        QString strCluster;
+    };
+
+    QString EntryText(const CFindData &entry, int key, const ShellInfo &info) const;
+    QString DriveText(const DriveRow &row, int key) const;
+    const ShellInfo &InfoOf(qint64 entryIndex) const;
+    QVariant PlaceholderData(int column, int role) const;
+
+    int m_nKind = -1;
+    SlRowOrder m_aOrder;
+    QList<DriveRow> m_aDrives;
+    bool m_bPlaceholder = false;
+    bool m_bPlaceholderFolder = false;
+    CommitFn m_fnCommit;
+    mutable CSlTypeCache m_types;
+};
+
+// The texts of one entry as the columns show them.
+QString FormatAttributes(quint32 attributes);
+QString FormatFileTime(quint64 fileTime);

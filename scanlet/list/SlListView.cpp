@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlListView.h"
+
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Up to this many entries a re-sort runs on the UI thread (a few milliseconds); larger
+// listings are sorted on a worker and swapped in.
+constexpr qsizetype INLINE_SORT_MAX = 20000;
+
+CSlListView::Hooks DesktopHooks()
+{
+    CSlListView::Hooks hooks;
+    hooks.showError = [](QWidget *parent, const QString &text) {
+        QMessageBox box(QMessageBox::Critical, LoadSlString(IDS_SL_APP_TITLE), text, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    hooks.openFile = OpenWithDefaultApp;
+    hooks.openAsText = OpenWithTextEditor;
+    hooks.startDetached = [](const QString &program, const QString &folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
+    return hooks;
+}
+
+// A column order group is used when its first count slots are a permutation of 0..count-1.
+bool IsValidOrder(const CListSettings::ColumnOrder &order, int count)
+{
+    std::array<bool, CListSettings::ORDER_SLOTS> seen{};
+    for (int v = 0; v < count; ++v) {
+        const int logical = order[size_t(v)];
+        if (logical < 0 || logical >= count || seen[size_t(logical)])
+            return false;
+        seen[size_t(logical)] = true;
+    }
+    return true;
+}
+
+} // namespace
+
+CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *parent)
+    : QWidget(parent)
+    , m_hooks(DesktopHooks())
+    , m_settings(settings)
+    , m_host(host)
+{
+    m_nViewMode = m_settings.m_nViewStyle & 0x1;
+    m_pModel = new CSlListModel(this);
+    m_pModel->SetCommit([this](int row, const QString &text) { return CommitLabel(row, text); });
+    m_pSelection = new QItemSelectionModel(m_pModel, this);
+
+    m_pDetails = new QTreeView(this);
+    m_pDetails->setObjectName(u"listDetails"_s);
+    m_pDetails->setRootIsDecorated(false);
+    m_pDetails->setItemsExpandable(false);
+    m_pDetails->setUniformRowHeights(true);
+    m_pDetails->setAllColumnsShowFocus(m_settings.m_nViewStyle & VIEWSTYLE_FULL_ROW);
+    QHeaderView *header = m_pDetails->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sectionClicked, this, &CSlListView::OnHeaderClicked);
+
+    m_pIcons = new QListView(this);
+    m_pIcons->setObjectName(u"listIcons"_s);
+    m_pIcons->setViewMode(QListView::IconMode);
+    m_pIcons->setMovement(QListView::Static);
+    m_pIcons->setResizeMode(QListView::Adjust);
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->setLayoutMode(QListView::Batched);
+    m_pIcons->setBatchSize(2000);
+    m_pIcons->setWordWrap(true);
+    m_pIcons->setIconSize(QSize(32, 32));
+    m_pIcons->setGridSize(QSize(96, 64));
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
+                                    static_cast<QAbstractItemView *>(m_pDetails)})
+        SetupView(view);
+
+    m_pStack = new QStackedLayout(this);
+    m_pStack->setContentsMargins(0, 0, 0, 0);
+    m_pStack->addWidget(m_pIcons);
+    m_pStack->addWidget(m_pDetails);
+    m_pStack->setCurrentIndex(m_nViewMode);
+
+    connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] {
+        UpdateStatus();
+        m_host.UpdateCommands();
+    });
+    connect(&m_listing, &CSlListing::Listed, this, &CSlListView::OnListed);
+    connect(&m_listing, &CSlListing::Sorted, this, &CSlListView::OnSorted);
+    connect(&m_listing, &CSlListing::DriveSpace, this, &CSlListView::OnDriveSpace);
+}
+
+CSlListView::~CSlListView()
+{
+    SaveColumns();
+    m_pModel->SetCommit({});
+}
+
+void CSlListView::SetupView(QAbstractItemView *view)
+{
+    view->setModel(m_pModel);
+    view->setSelectionModel(m_pSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // F2 and Enter are the frame's accelerators; editing starts only through StartRename/NewItem.
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        OpenItem(index.row());
+    });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+        if (m_nKind != LK_DRIVES && SelectedCount() > 0)
+            ShowMenuAt(view->viewport()->mapToGlobal(pos));
+    });
+    connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &CSlListView::OnEditorClosed);
+}
+
+QAbstractItemView *CSlListView::ItemView() const
+{
+    return m_nViewMode == 1 ? static_cast<QAbstractItemView *>(m_pDetails) : m_pIcons;
+}
+
+bool CSlListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_pDetails || watched == m_pIcons)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {
+            m_host.FocusTree();
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab) {
+            m_host.FocusPathCombo(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSlListView::SetListKind(int kind)
+{
+    if (kind == m_nKind) {
+        m_pModel->Clear();
+        SetSortIndicator();
+        return;
+    }
+    int sortKey = CK_NAME;
+    if (m_nKind >= 0) {
+        SaveColumns();
+        sortKey = m_pModel->ColumnKey(m_nSortColumn);
+    }
+    m_nKind = kind;
+    m_pModel->SetKind(kind);
+    ApplyColumns();
+    m_nSortColumn = std::max(0, ColumnPosition(kind, sortKey));
+    SetSortIndicator();
+    m_host.UpdateCommands();
+}
+
+void CSlListView::ApplyColumns()
+{
+    const std::span<const int> keys = ColumnKeysOfKind(m_nKind);
+    if (keys.empty())
+        return;
+    QHeaderView *header = m_pDetails->header();
+    const int count = int(keys.size());
+    for (int pos = 0; pos < count; ++pos)
+        header->resizeSection(pos, m_settings.m_anColumnWidth[size_t(keys[size_t(pos)])]);
+    CListSettings::ColumnOrder order = m_settings.m_anColumnOrder[size_t(m_nKind)];
+    if (!IsValidOrder(order, count))
+        order = CListSettings::DefaultColumnOrders()[0];
+    for (int v = 0; v < count; ++v)
+        header->moveSection(header->visualIndex(order[size_t(v)]), v);
+}
+
+void CSlListView::SaveColumns()
+{
+    if (m_nKind < 0 || !(m_settings.m_nViewStyle & 0x1))
+        return;
+    const std::span<const int> keys = ColumnKeysOfKind(m_nKind);
+    const QHeaderView *header = m_pDetails->header();
+    const int count = std::min(int(keys.size()), header->count());
+    CListSettings::ColumnOrder &order = m_settings.m_anColumnOrder[size_t(m_nKind)];
+    for (int pos = 0; pos < count; ++pos) {
+        m_settings.m_anColumnWidth[size_t(keys[size_t(pos)])] = header->sectionSize(pos);
+        order[size_t(pos)] = header->logicalIndex(pos);
+    }
+}
+
+void CSlListView::SetViewMode(int mode)
+{
+    // 0 large icons, 1 details; thumbnails (2) are not built yet and leave the mode as it is.
+    if (mode < 0 || mode > 1 || mode == m_nViewMode)
+        return;
+    if (m_nViewMode == 1)
+        SaveColumns();
+    const bool hadFocus = ItemView()->hasFocus();
+    m_settings.m_nViewStyle = (m_settings.m_nViewStyle & ~VIEWSTYLE_MODE_MASK) | mode;
+    m_nViewMode = mode;
+    m_pStack->setCurrentIndex(mode);
+    if (hadFocus)
+        ItemView()->setFocus();
+    const QModelIndex current = m_pSelection->currentIndex();
+    if (current.isValid())
+        ItemView()->scrollTo(current);
+    m_host.UpdateCommands();
+}
+
+void CSlListView::SetSortIndicator()
+{
+    QHeaderView *header = m_pDetails->header();
+    if (m_nKind == LK_DRIVES || m_nKind < 0 || m_bUnsorted) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    header->setSortIndicator(m_nSortColumn, m_bDirection ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CSlListView::OnHeaderClicked(int column)
+{
+    if (m_nKind == LK_DRIVES || m_nKind < 0) {
+        SetSortIndicator(); // drive items keep the mount table's order
+        return;
+    }
+    if (column != m_nSortColumn || m_bUnsorted) {
+        m_nSortColumn = column;
+        m_bDirection = false;
+        m_bUnsorted = false;
+    } else {
+        m_bDirection = !m_bDirection;
+    }
+    SetSortIndicator();
+    Resort();
+}
+
+void CSlListView::Resort()
+{
+    const std::shared_ptr<const CSlFindFiles> list = m_pModel->g_fileList;
+    if (!list)
+        return;
+    ++m_nSortGeneration;
+    const int key = m_pModel->ColumnKey(m_nSortColumn);
+    if (list->GetCount() <= INLINE_SORT_MAX)
+        ApplyOrder(SortRows(*list, key, m_bDirection));
+    else
+        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection);
+}
+
+void CSlListView::OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,
+                           const std::shared_ptr<SlRowOrder> &order)
+{
+    if (generation == m_nSortGeneration && list == m_pModel->g_fileList)
+        ApplyOrder(std::move(*order));
+}
+
+void CSlListView::ApplyOrder(SlRowOrder order)
+{
+    // The same entries in a new order: keep the selected entries and the current one.
+    std::vector<qint64> selected;
+    for (int row : SelectedRows())
+        selected.push_back(m_pModel->EntryIndex(row));
+    const qint64 current = m_pModel->EntryIndex(m_pSelection->currentIndex().row());
+    m_pModel->SetOrder(std::move(order));
+    const std::vector<qint32> rowOf = m_pModel->RowsOfEntries();
+    QList<int> rows;
+    for (qint64 entry : selected)
+        if (entry >= 0)
+            rows.append(rowOf[size_t(entry)]);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    const int lastColumn = m_pModel->columnCount() - 1;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.select(m_pModel->index(rows[i], 0), m_pModel->index(rows[j], lastColumn));
+        i = j + 1;
+    }
+    m_pSelection->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current >= 0) {
+        const QModelIndex index = m_pModel->index(rowOf[size_t(current)], 0);
+        m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        ItemView()->scrollTo(index);
+    }
+}
+
+void CSlListView::SetBusy(bool busy)
+{
+    m_bBusy = busy;
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
+                                    static_cast<QAbstractItemView *>(m_pDetails)}) {
+        if (busy)
+            view->viewport()->setCursor(Qt::WaitCursor);
+        else
+            view->viewport()->unsetCursor();
+    }
+}
+
+void CSlListView::ShowError(const QString &text)
+{
+    if (m_hooks.showError)
+        m_hooks.showError(this, text);
+}

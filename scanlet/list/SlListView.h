@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/platform/FolderWatch.h"
+#include "scanlet/list/DriveRoots.h"
+#include "scanlet/list/SlFileMask.h"
+#include "scanlet/list/SlListing.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class CSlListModel;
+class IListHost;
+class QAbstractItemView;
+class QItemSelectionModel;
+class QListView;
+class QMenu;
+class QStackedLayout;
+class QTreeView;
+struct CListSettings;
+
+// The browser's file list: a details view and a large-icon view over one model and one
+// selection. Listing runs on a worker (CSlListing); the view shows the result in one swap.
+// Everything here runs on the UI thread.
+class CSlListView : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the view asks of the desktop; tests replace these.
+    struct Hooks {
+        std::function<void(QWidget *parent, const QString &text)> showError;
+        // the desktop's default application for the type; false when it has none
+        std::function<bool(const QString &path, const QString &mimeType)> openFile;
+        std::function<bool(const QString &path)> openAsText;   // the desktop's text editor
+        std::function<bool(const QString &program, const QString &folder)> startDetached;
+    };
+
+    CSlListView(CListSettings &settings, IListHost &host, QWidget *parent = nullptr);
+    ~CSlListView() override;
+
+    void ShowFolder(const std::optional<QString> &path = std::nullopt, bool byPath = false);
+    void ShowDrives(DriveRoot root);
+    void SetMask(const std::optional<QString> &text);
+    void ToggleMask();
+    void PollChanges();
+    void SetListKind(int kind);
+    void SetViewMode(int mode);           // 0 large icons, 1 details
+    void SelectAll(bool invert);
+    void NewItem(bool folder);
+    void StartRename();                   // F2
+    void OpenFocusedItem();               // Enter while the list has the focus
+    void ShowContextMenu();               // Shift+F10 (at the last selected item)
+    QString GetCopyTitle() const;
+    void PreselectFromPath(const QString &ancestor);
+    void UpdateStatus();
+    void SaveColumns();                   // widths/order into CListSettings (the frame saves at exit)
+    int Kind() const { return m_nKind; }
+    int ViewMode() const { return m_nViewMode; }
+    bool IsMaskActive() const { return m_mask.IsActive(); }
+    QString MaskText() const { return m_mask.Text(); }
+    bool IsBusy() const { return m_bBusy; }
+    bool IsStoppable() const { return m_bStoppable; }
+    bool IsExpandSubfolders() const { return m_bExpandSubfolders; }
+    int SelectedCount() const;
+    bool CanRename() const;
+    QString CurrentFolder() const { return m_strCurrentFolder; }
+    QString m_strSelectName;              // set by the tree (Up) and by Back/Forward
+    bool m_bForceRelist = true;           // set by the tree's refresh
+    QAbstractItemView *ItemView() const;  // the view of the current mode (focus, tests)
+
+    // The details view's header position of the sort column, and the direction flag.
+    int SortColumn() const { return m_nSortColumn; }
+    bool SortDirection() const { return m_bDirection; }
+    CSlListModel *Model() const { return m_pModel; }
+    Hooks m_hooks;
+
+Q_SIGNALS:
+    // A listing was shown (or failed); for whoever waits for the list to settle.
+    void ListingDone(bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetupView(QAbstractItemView *view);
+    void ApplyColumns();
+    void SetSortIndicator();
+    void OnHeaderClicked(int column);
+    void Resort();
+    void ApplyOrder(SlRowOrder order);
+    void OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,
+                  const std::shared_ptr<SlRowOrder> &order);
+    void ShowMenuAt(const QPoint &globalPos);
+    void OnListed(const std::shared_ptr<const SlListResult> &result);
+    void ShowListing(const SlListResult &result);
+    void OnDriveSpace(quint64 generation, int index, const QString &total, const QString &free,
+                      const QString &cluster);
+    void SetBusy(bool busy);
+    void StartListing(CSlListing::Request request);
+    void OpenItem(int row);
+    bool OpenFile(int row);
+    bool CommitLabel(int row, const QString &text);
+    bool CommitNewItem(const QString &text);
+    bool CommitRename(int row, const QString &text);
+    void ShowErrorLater(const QString &text, bool reedit);
+    void OnEditorClosed();
+    void EditRow(int row);
+    // Rows with column 0 selected, ascending.
+    QList<int> SelectedRows() const;
+    int FirstSelectedRow() const;
+    void SelectRow(int row);
+    void ShowError(const QString &text);
+    void BuildContextMenu(QMenu &menu, const QList<int> &rows);
+
+    CListSettings &m_settings;
+    IListHost &m_host;
+    CSlListModel *m_pModel = nullptr;
+    QItemSelectionModel *m_pSelection = nullptr;
+    QTreeView *m_pDetails = nullptr;
+    QListView *m_pIcons = nullptr;
+    QStackedLayout *m_pStack = nullptr;
+    CSlListing m_listing;
+    Platform::CFolderWatch m_watch;
+    CSlFileMask m_mask;
+
+    QString m_strCurrentFolder;
+    QString m_strPendingPath;
+    DriveRoot m_driveRoot = DriveRoot::Computer;
+    QString m_strFreeSpace;
+    quint64 m_nFileBytes = 0;
+    quint64 m_nGeneration = 0;
+    quint64 m_nSortGeneration = 0;
+    int m_nKind = -1;
+    int m_nViewMode = 1;
+    int m_nSortColumn = 0;
+    bool m_bDirection = false;
+    bool m_bBusy = false;
+    bool m_bUnsorted = false;
+    bool m_bStoppable = false;
+    bool m_bExpandSubfolders = false;
+    bool m_bNewFolder = false;
+    bool m_bEditing = false;    // an inline editor is open (editing starts only in EditRow)
+    bool m_bReedit = false;     // a failed creation puts the placeholder back into editing
+};

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The list view's listing requests and their results.
+#include "scanlet/list/SlListView.h"
+
+#include "common/PathText.h"
+#include "common/PrintfText.h"
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+
+void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
+{
+    if (path && !byPath)
+        m_settings.m_strBrowseFolder = *path;
+    if (path && *path != m_strPendingPath) {
+        m_watch.Clear();
+        if (!byPath)
+            m_watch.AddFolder(*path);
+    } else if (path && !m_bForceRelist) {
+        return; // the same folder again: not listed unless a refresh forced it
+    }
+    if (path)
+        m_strPendingPath = *path;
+    if (m_strPendingPath.isEmpty())
+        return;
+    m_bForceRelist = false;
+    m_bUnsorted = false;
+    m_host.SetTitle(path, true);
+    m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_LISTING), {m_strPendingPath}));
+    if (m_nKind != LK_FILES)
+        SetListKind(LK_FILES);
+    else if (m_strPendingPath != m_strCurrentFolder)
+        m_pModel->Clear(); // another folder: the old entries go at once
+    CSlListing::Request request;
+    request.strPath = m_strPendingPath;
+    StartListing(request);
+}
+
+void CSlListView::ShowDrives(DriveRoot root)
+{
+    m_watch.Clear();
+    m_settings.m_strBrowseFolder.clear();
+    m_driveRoot = root;
+    m_strPendingPath = DriveRootName(root);
+    m_host.SetTitle(m_strPendingPath, false);
+    SetListKind(LK_DRIVES);
+    CSlListing::Request request;
+    request.bDrives = true;
+    request.root = root;
+    StartListing(request);
+    m_host.ShowFreeSpace({});
+}
+
+void CSlListView::StartListing(CSlListing::Request request)
+{
+    request.nGeneration = ++m_nGeneration;
+    request.mask = m_mask;
+    request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
+    request.bDirection = m_bDirection;
+    SetBusy(true);
+    m_listing.Start(request);
+    m_host.UpdateCommands();
+}
+
+void CSlListView::SetMask(const std::optional<QString> &text)
+{
+    m_mask.SetMask(text);
+    m_host.UpdateCommands();
+}
+
+void CSlListView::ToggleMask()
+{
+    if (!m_mask.Toggle()) {
+        m_host.FocusPathCombo(true); // no mask yet: the user types one into the path combo
+        return;
+    }
+    ShowFolder();
+    m_host.UpdateCommands();
+}
+
+void CSlListView::PollChanges()
+{
+    // A relist while a name is being edited would take the editor away; the change waits.
+    if (m_bEditing)
+        return;
+    if (!m_watch.TakeChanged() || m_bForceRelist)
+        return;
+    const QList<int> rows = SelectedRows();
+    if (rows.size() > 1)
+        return; // the user's selection wins over showing the change
+    if (rows.size() == 1)
+        if (const CFindData *entry = m_pModel->EntryAt(rows.first()))
+            m_strSelectName = entry->GetName();
+    ShowFolder();
+}
+
+void CSlListView::OnListed(const std::shared_ptr<const SlListResult> &result)
+{
+    if (result->nGeneration != m_nGeneration)
+        return; // superseded by a newer request
+    SetBusy(false);
+    if (!result->bOk) {
+        // Busy ends here too, so the next request is listed.
+        m_pModel->Clear();
+        m_strSelectName.clear();
+        UpdateStatus();
+        m_host.UpdateCommands();
+        ShowError(GetErrorText(result->nError));
+        Q_EMIT ListingDone(false);
+        return;
+    }
+    ShowListing(*result);
+    m_strSelectName.clear();
+    UpdateStatus();
+    m_host.UpdateCommands();
+    Q_EMIT ListingDone(true);
+}
+
+void CSlListView::ShowListing(const SlListResult &result)
+{
+    if (result.bDrives) {
+        m_pModel->SetDrives(result.aDrives);
+        m_listing.StartDriveSpace(result.nGeneration, result.aDrives);
+        return;
+    }
+    QScrollBar *scroll = ItemView()->verticalScrollBar();
+    const bool sameFolder = result.strFolder == m_strCurrentFolder && m_pModel->EntryRowCount() > 0;
+    const int scrollValue = scroll->value();
+    m_strCurrentFolder = result.strFolder;
+    m_strFreeSpace = result.strFreeSpace;
+    m_nFileBytes = result.nFileBytes;
+    m_pModel->SetListing(result.pList, result.aOrder);
+    m_bUnsorted = false;
+    SetSortIndicator();
+    const int row = m_strSelectName.isEmpty() ? -1 : m_pModel->RowOfName(m_strSelectName);
+    if (row >= 0)
+        SelectRow(row);
+    else if (sameFolder)
+        scroll->setValue(scrollValue);
+    if (result.nSortColumnKey != m_pModel->ColumnKey(m_nSortColumn) || result.bDirection != m_bDirection)
+        Resort(); // the header was clicked while the worker listed
+}
+
+void CSlListView::OnDriveSpace(quint64 generation, int index, const QString &total, const QString &free,
+                               const QString &cluster)
+{
+    if (generation == m_nGeneration && m_nKind == LK_DRIVES)
+        m_pModel->SetDriveSpace(index, total, free, cluster);
+}

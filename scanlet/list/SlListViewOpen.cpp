@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening entries and the context menu.
+#include "scanlet/list/SlListView.h"
+
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Below this size a file the desktop cannot open is offered to the text editor.
+constexpr quint64 TEXT_FALLBACK_MAX = 1048576;
+
+} // namespace
+
+void CSlListView::OpenFocusedItem()
+{
+    const QModelIndex current = m_pSelection->currentIndex();
+    OpenItem(current.isValid() && m_pSelection->isSelected(current) ? current.row() : FirstSelectedRow());
+}
+
+void CSlListView::OpenItem(int row)
+{
+    if (row < 0 || row == m_pModel->PlaceholderRow())
+        return;
+    if (m_nKind == LK_DRIVES) {
+        if (const DriveItem *drive = m_pModel->DriveAt(row); drive && !drive->strPath.isEmpty())
+            m_host.NavigateTo(drive->strPath);
+        return;
+    }
+    const CFindData *entry = m_pModel->EntryAt(row);
+    if (!entry)
+        return;
+    // A folder, or a link to one: the tree goes there and lists it.
+    if (entry->IsDirectory()) {
+        m_host.NavigateTo(m_pModel->FullPath(row));
+        return;
+    }
+    OpenFile(row);
+}
+
+bool CSlListView::OpenFile(int row)
+{
+    const QString path = m_pModel->FullPath(row);
+    if (m_hooks.openFile && m_hooks.openFile(path, m_pModel->MimeName(row)))
+        return true;
+    const CFindData *entry = m_pModel->EntryAt(row);
+    return entry->m_nFileSize < TEXT_FALLBACK_MAX && m_hooks.openAsText && m_hooks.openAsText(path);
+}
+
+void CSlListView::ShowContextMenu()
+{
+    const QList<int> rows = SelectedRows();
+    if (m_nKind == LK_DRIVES || m_nKind < 0 || rows.isEmpty())
+        return;
+    const QModelIndex current = m_pSelection->currentIndex();
+    const int row = current.isValid() && m_pSelection->isSelected(current) ? current.row() : rows.last();
+    QAbstractItemView *view = ItemView();
+    const QRect rect = view->visualRect(m_pModel->index(row, 0));
+    ShowMenuAt(view->viewport()->mapToGlobal(rect.center()));
+}
+
+void CSlListView::ShowMenuAt(const QPoint &globalPos)
+{
+    delete findChild<QMenu *>(u"listContextMenu"_s, Qt::FindDirectChildrenOnly);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"listContextMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    BuildContextMenu(*menu, SelectedRows());
+    menu->popup(globalPos);
+}
+
+void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
+{
+    const QModelIndex current = m_pSelection->currentIndex();
+    const int anchor = current.isValid() && m_pSelection->isSelected(current) ? current.row() : rows.first();
+    QStringList paths;
+    for (int row : rows)
+        paths.append(m_pModel->FullPath(row));
+
+    QAction *open = menu.addAction(LoadSlString(IDS_SL_MENU_OPEN), this, [this, anchor] { OpenItem(anchor); });
+    open->setObjectName(u"actionOpen"_s);
+
+    QMenu *openWith = menu.addMenu(LoadSlString(IDS_SL_MENU_OPEN_WITH));
+    openWith->setObjectName(u"menuOpenWith"_s);
+    const QList<SlAppInfo> apps = AppsForType(m_pModel->MimeName(anchor));
+    for (const SlAppInfo &app : apps) {
+        QAction *action = openWith->addAction(QIcon::fromTheme(app.strIcon), app.strName, this,
+                                              [id = app.strId, paths] { LaunchApp(id, paths); });
+        action->setObjectName(u"app:"_s + app.strId);
+    }
+    if (apps.isEmpty())
+        openWith->addAction(LoadSlString(IDS_SL_MENU_NO_APPS))->setEnabled(false);
+
+    menu.addSeparator();
+    menu.addAction(LoadSlString(IDS_SL_MENU_COPY), this, [paths] {
+            QGuiApplication::clipboard()->setMimeData(MakeCopyMimeData(paths));
+        })->setObjectName(u"actionCopy"_s);
+    menu.addAction(LoadSlString(IDS_SL_MENU_COPY_PATH), this, [paths] {
+            QGuiApplication::clipboard()->setText(paths.join(u'\n'));
+        })->setObjectName(u"actionCopyPath"_s);
+    QAction *rename = menu.addAction(LoadSlString(IDS_SL_MENU_RENAME), this, &CSlListView::StartRename);
+    rename->setObjectName(u"actionRename"_s);
+    rename->setEnabled(CanRename());
+
+    menu.addSeparator();
+    menu.addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [this] {
+            QString program = qEnvironmentVariable("TERMINAL");
+            if (program.isEmpty())
+                program = u"x-terminal-emulator"_s;
+            if (m_hooks.startDetached)
+                m_hooks.startDetached(program, m_strCurrentFolder);
+        })->setObjectName(u"actionTerminal"_s);
+}

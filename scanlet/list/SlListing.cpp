@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlListing.h"
+
+#include "common/PathText.h"
+#include "common/platform/FileSystem.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QMutex>
+#include <atomic>
+#include <thread>
+
+// Shared between the owner (UI thread) and its worker threads; receiver is cleared when the
+// owner goes, and posting happens under the lock, so nothing is ever posted to a dead object.
+struct CSlListing::Shared {
+    QMutex mutex;
+    CSlListing *pReceiver = nullptr;  // under mutex
+    Request pending;                  // under mutex
+    bool bRunning = false;            // under mutex: a worker thread is in its loop
+    std::atomic_int nRestart{0};      // set by every request, read after each entry
+
+    template<typename Fn>
+    void Post(Fn fn)
+    {
+        QMutexLocker lock(&mutex);
+        if (pReceiver)
+            QMetaObject::invokeMethod(pReceiver, [receiver = pReceiver, fn] { fn(receiver); },
+                                      Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+QString MountPointOf(QString path)
+{
+    while (!Platform::IsMountRoot(path)) {
+        if (!RemoveFileSpec(path))
+            break;
+    }
+    return path;
+}
+
+QString FreeSpaceText(const QString &folder)
+{
+    const QString root = MountPointOf(folder);
+    QString freeText;
+    if (!GetDiskSpaceText(root, nullptr, &freeText, nullptr) || freeText.isEmpty())
+        return {};
+    return root + u' ' + freeText + LoadSlString(IDS_SL_FREE_SUFFIX);
+}
+
+void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &restart,
+                    SlListResult &result)
+{
+    auto list = std::make_shared<CSlFindFiles>();
+    list->m_bArchive = request.bArchive;
+    list->m_mask = request.mask;
+    result.strFolder = request.strPath;
+    result.bOk = list->ListFolder(request.strPath, 0, FF_FILES | FF_DIRS, &restart);
+    if (!result.bOk) {
+        result.nError = Platform::GetLastError();
+        return;
+    }
+    if (restart.load())
+        return;
+    for (const CFindData &entry : *list)
+        if (!entry.IsDirectory())
+            result.nFileBytes += entry.m_nFileSize;
+    result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection);
+    result.nSortColumnKey = request.nSortColumnKey;
+    result.bDirection = request.bDirection;
+    result.strFreeSpace = FreeSpaceText(request.strPath);
+    result.pList = std::move(list);
+}
+
+void RunWorker(std::shared_ptr<CSlListing::Shared> shared)
+{
+    for (;;) {
+        CSlListing::Request request;
+        {
+            QMutexLocker lock(&shared->mutex);
+            if (!shared->nRestart.load() || !shared->pReceiver) {
+                shared->bRunning = false;
+                return;
+            }
+            request = shared->pending;
+            shared->nRestart.store(0);
+        }
+        auto result = std::make_shared<SlListResult>();
+        result->nGeneration = request.nGeneration;
+        if (request.bDrives) {
+            result->bDrives = true;
+            result->bOk = true;
+            result->strFolder = DriveRootName(request.root);
+            result->aDrives = DriveRootChildren(request.root);
+        } else {
+            ListFolderPass(request, shared->nRestart, *result);
+        }
+        if (shared->nRestart.load())
+            continue; // superseded: the newer request is listed instead
+        shared->Post([result](CSlListing *owner) { Q_EMIT owner->Listed(result); });
+    }
+}
+
+} // namespace
+
+CSlListing::CSlListing(QObject *parent)
+    : QObject(parent)
+    , m_pShared(std::make_shared<Shared>())
+{
+    m_pShared->pReceiver = this;
+}
+
+CSlListing::~CSlListing()
+{
+    Shared *shared = m_pShared.get();
+    QMutexLocker lock(&shared->mutex);
+    shared->pReceiver = nullptr;
+    shared->nRestart.store(1); // a running pass stops reading and its worker ends
+}
+
+void CSlListing::Start(const Request &request)
+{
+    QMutexLocker lock(&m_pShared->mutex);
+    m_pShared->pending = request;
+    m_pShared->nRestart.store(1);
+    if (m_pShared->bRunning)
+        return;
+    m_pShared->bRunning = true;
+    std::thread(RunWorker, m_pShared).detach();
+}
+
+void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)
+{
+    for (int i = 0; i < drives.size(); ++i) {
+        if (drives[i].bRemovable)
+            continue;
+        std::thread([shared = m_pShared, generation, i, path = drives[i].strPath] {
+            QString total;
+            QString free;
+            quint32 cluster = 0;
+            if (!GetDiskSpaceText(path, &total, &free, &cluster))
+                return;
+            const QString clusterText = FormatNumber(cluster);
+            shared->Post([=](CSlListing *owner) {
+                Q_EMIT owner->DriveSpace(generation, i, total, free, clusterText);
+            });
+        }).detach();
+    }
+}
+
+void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
+                           bool direction)
+{
+    std::thread([shared = m_pShared, generation, list, columnKey, direction] {
+        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction));
+        shared->Post([=](CSlListing *owner) { Q_EMIT owner->Sorted(generation, list, order); });
+    }).detach();
+}

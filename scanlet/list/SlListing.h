@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/list/DriveRoots.h"
+#include "scanlet/list/SlFileMask.h"
+#include "scanlet/list/SlFindFiles.h"
+#include "scanlet/list/SlRowSort.h"
+
+#include <QObject>
+#include <memory>
+
+// What one listing pass produced. Made by the worker, read-only once handed over.
+struct SlListResult {
+    quint64 nGeneration = 0;
+    bool bOk = false;
+    quint32 nError = 0;           // the platform's error number when the folder could not be read
+    QString strFolder;
+    std::shared_ptr<const CSlFindFiles> pList;
+    SlRowOrder aOrder;
+    int nSortColumnKey = 0;       // the sort aOrder follows
+    bool bDirection = false;
+    quint64 nFileBytes = 0;       // all files together, for the status total
+    QString strFreeSpace;         // the free-space pane: mount point, free text and " free"
+    bool bDrives = false;
+    QList<DriveItem> aDrives;
+};
+
+// The listing worker. Each request bumps a generation; a request while a pass runs sets the
+// restart flag, so the pass stops after the entry being read and the worker lists the newest
+// request. Only one pass runs at a time. The worker is a detached thread that never blocks
+// its owner: an owner that goes away while a pass hangs (a dead network mount) does not wait
+// for it, and whatever the pass finds afterwards is dropped.
+class CSlListing : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request {
+        quint64 nGeneration = 0;
+        bool bDrives = false;
+        DriveRoot root = DriveRoot::Computer;
+        QString strPath;
+        bool bArchive = false;
+        CSlFileMask mask;
+        int nSortColumnKey = 0;
+        bool bDirection = false;
+    };
+
+    explicit CSlListing(QObject *parent = nullptr);
+    ~CSlListing() override;
+
+    void Start(const Request &request);
+    // Sizes of drive items, each statvfs on a thread of its own so that one dead mount delays
+    // only its own row; results arrive through DriveSpace.
+    void StartDriveSpace(quint64 generation, const QList<DriveItem> &drives);
+
+    // Sorts a large listing off the UI thread; the order arrives through Sorted.
+    void StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
+                   bool direction);
+
+Q_SIGNALS:
+    void Sorted(quint64 generation, std::shared_ptr<const CSlFindFiles> list,
+                std::shared_ptr<SlRowOrder> order);
+    void Listed(std::shared_ptr<const SlListResult> result);
+    void DriveSpace(quint64 generation, int index, const QString &total, const QString &free,
+                    const QString &cluster);
+
+public:
+    // State shared with the worker threads (defined in the source file).
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> m_pShared;
+};

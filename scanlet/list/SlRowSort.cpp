@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlRowSort.h"
+
+#include "common/FindFiles.h"
+#include "scanlet/list/SlColumns.h"
+
+#include <algorithm>
+#include <numeric>
+
+SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag)
+{
+    SlRowOrder order(size_t(list.GetCount()));
+    std::iota(order.begin(), order.end(), quint32(0));
+    const ColumnInfo &column = GetColumnInfo(columnKey);
+    g_nSortKey = column.nSortKey;
+    g_bSortDescending = directionFlag != column.bReversed;
+    const bool hasOrder = column.nSortKey != 0;
+    std::stable_sort(order.begin(), order.end(), [&](quint32 ia, quint32 ib) {
+        const CFindData &a = list.GetAt(ia);
+        const CFindData &b = list.GetAt(ib);
+        const bool folderA = a.IsDirectory();
+        if (folderA != b.IsDirectory())
+            return folderA;
+        return hasOrder && a.SortCompare(a, b) < 0;
+    });
+    return order;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+class CFindFiles;
+
+// Display order of a listing: row -> index of the entry in the listing.
+using SlRowOrder = std::vector<quint32>;
+
+// Folders (attribute 0x10, links to folders included) come first whatever the column and
+// direction; the rest follows the column's rule: its sort key, the direction flag inverted
+// for the reversed columns (Size, Date). Columns without an order keep the listing order.
+// Runs on any thread: it sets that thread's sort settings.
+SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag);

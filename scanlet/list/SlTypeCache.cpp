@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlTypeCache.h"
+
+#include "common/FindData.h"
+#include "common/platform/FileHandle.h"
+
+#include <QFileIconProvider>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype CONTENT_BYTES = 4096;
+
+// Types of entries that are no regular files: their content is never read.
+QString SpecialTypeName(const CFindData &entry)
+{
+    if (entry.IsDirectory())
+        return u"inode/directory"_s;
+    switch (entry.m_nMode & S_IFMT) {
+    case S_IFIFO: return u"inode/fifo"_s;
+    case S_IFSOCK: return u"inode/socket"_s;
+    case S_IFCHR: return u"inode/chardevice"_s;
+    case S_IFBLK: return u"inode/blockdevice"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+int CSlTypeCache::Lookup(const CFindData &entry, const QString &fullPath)
+{
+    const QString special = SpecialTypeName(entry);
+    if (!special.isEmpty())
+        return Intern(m_db.mimeTypeForName(special), entry.IsDirectory());
+    const QList<QMimeType> byName = m_db.mimeTypesForFileName(entry.GetName());
+    if (!byName.isEmpty())
+        return Intern(byName.first(), false);
+    if (entry.IsLink())
+        return Intern(m_db.mimeTypeForName(u"inode/symlink"_s), false);
+    // Read through the platform layer: it never opens a fifo or device, never follows a link,
+    // and reaches names that are not valid UTF-8.
+    QByteArray head;
+    Platform::FileHandle file;
+    if (file.OpenRead(fullPath)) {
+        head.resize(CONTENT_BYTES);
+        const qint64 got = file.Read(head.data(), head.size());
+        head.resize(got > 0 ? got : 0);
+    }
+    return Intern(m_db.mimeTypeForData(head), false);
+}
+
+int CSlTypeCache::Generic(bool folder)
+{
+    return Intern(m_db.mimeTypeForName(folder ? u"inode/directory"_s : u"application/octet-stream"_s), folder);
+}
+
+int CSlTypeCache::Intern(const QMimeType &mime, bool folder)
+{
+    const auto found = m_byName.constFind(mime.name());
+    if (found != m_byName.cend())
+        return *found;
+    TypeInfo info;
+    info.strMimeName = mime.name();
+    info.strTypeName = mime.comment();
+    info.icon = QIcon::fromTheme(mime.iconName());
+    if (info.icon.isNull())
+        info.icon = QIcon::fromTheme(mime.genericIconName());
+    if (info.icon.isNull())
+        info.icon = QFileIconProvider().icon(folder ? QAbstractFileIconProvider::Folder
+                                                    : QAbstractFileIconProvider::File);
+    m_aTypes.push_back(std::move(info));
+    const int index = int(m_aTypes.size()) - 1;
+    m_byName.insert(mime.name(), index);
+    return index;
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/BrowserSettings.h"
+
+#include "common/HistoryList.h"
+#include "common/ProfileKeys.h"
+#include "common/platform/ProfileStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString &S = PROFILE_SECTION_SETTINGS;
+const QString LIST_BROWSE = u"Browse"_s;
+const QString LIST_FAVOR = u"Favor"_s;
+const QString LIST_THUMB = u"Thumb"_s;
+
+} // namespace
+
+QString BrowserSettings::PlacementSection() const
+{
+    return u"Frame%1"_s.arg(m_nId);
+}
+
+void BrowserSettings::Load(const CProfileStore &store)
+{
+    m_strBrowseFolder = store.GetString(S, u"BrowseFolder"_s);
+    m_nBufferSize = store.GetInt(S, PROFILE_BUFFER_SIZE, 1024);
+    m_nBufferSizeFTP = store.GetInt(S, PROFILE_BUFFER_SIZE_FTP, 32);
+    m_nHistoryCount = store.GetInt(S, PROFILE_HISTORY_COUNT, 10);
+    m_nViewStyle = store.GetInt(S, u"ViewStyle"_s, 1);
+    m_bFlatToolBar = store.GetInt(S, u"FlatToolBar"_s, 1);
+    m_nNetWalk = store.GetInt(S, u"NetWalk"_s, 0);
+    m_nSnap = store.GetInt(S, u"Snap"_s, 10);
+    LoadHistoryList(store, LIST_BROWSE, m_aBrowse);
+    LoadHistoryList(store, LIST_FAVOR, m_aFavor);
+    LoadHistoryList(store, LIST_THUMB, m_aThumb);
+    LoadColumns(store);
+}
+
+void BrowserSettings::LoadPlacement(const CProfileStore &store)
+{
+    const QString section = PlacementSection();
+    const int left = store.GetInt(section, u"XPos"_s, 0);
+    const int top = store.GetInt(section, u"YPos"_s, 0);
+    const int width = store.GetInt(section, u"Width"_s, 0);
+    const int height = store.GetInt(section, u"Height"_s, 0);
+    m_rcWindow = QRect(left, top, width, height);
+    m_nSplitPos = store.GetInt(section, u"SplitPos"_s, 200);
+    m_bMaximized = store.GetInt(section, u"Maximized"_s, 0);
+    m_nBarState = store.GetInt(section, u"BarState"_s, 3);
+    m_nSnapFlag = store.GetInt(section, u"SnapFlag"_s, 0);
+}
+
+void BrowserSettings::Save(CProfileStore &store) const
+{
+    // A pick never changes where the stand-alone browser opens.
+    if (!IsPickMode())
+        store.WriteString(S, u"BrowseFolder"_s, m_strBrowseFolder);
+    store.WriteInt(S, u"ViewStyle"_s, m_nViewStyle);
+    store.WriteInt(S, u"FlatToolBar"_s, m_bFlatToolBar);
+    store.WriteInt(S, u"NetWalk"_s, m_nNetWalk);
+    store.WriteInt(S, u"Snap"_s, m_nSnap);
+
+    const QString section = PlacementSection();
+    store.WriteInt(section, u"XPos"_s, m_rcWindow.left());
+    store.WriteInt(section, u"YPos"_s, m_rcWindow.top());
+    store.WriteInt(section, u"Width"_s, m_rcWindow.width());
+    store.WriteInt(section, u"Height"_s, m_rcWindow.height());
+    store.WriteInt(section, u"SplitPos"_s, m_nSplitPos);
+    store.WriteInt(section, u"Maximized"_s, m_bMaximized);
+    store.WriteInt(section, u"BarState"_s, m_nBarState);
+    store.WriteInt(section, u"SnapFlag"_s, m_nSnapFlag);
+
+    SaveHistoryList(store, LIST_BROWSE, m_aBrowse);
+    SaveHistoryList(store, LIST_FAVOR, m_aFavor);
+    SaveHistoryList(store, LIST_THUMB, m_aThumb);
+    SaveColumns(store);
+}

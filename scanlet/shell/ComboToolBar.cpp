@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/ComboToolBar.h"
+
+#include "common/ui/HistComboBox.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int OK_BUTTON_WIDTH = 64;
+
+} // namespace
+
+CComboToolBar::CComboToolBar(QWidget *parent)
+    : QToolBar(parent)
+{
+    setObjectName(u"toolBar"_s);
+    setMovable(false);
+    setFloatable(false);
+    setAllowedAreas(Qt::TopToolBarArea);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(16, 16));
+
+    m_pCombo = new CHistComboBox(this);
+    m_pCombo->setObjectName(u"pathCombo"_s);
+    m_pCombo->setEditable(true);
+    m_pCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_pCombo->setMaxVisibleItems(16);
+    m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    addWidget(m_pCombo);
+    m_pCombo->installEventFilter(this);
+    m_pCombo->lineEdit()->installEventFilter(this);
+    m_pCombo->view()->installEventFilter(this);
+    // An entry chosen from the drop-down opens at once.
+    connect(m_pCombo, &QComboBox::activated, this, [this] { Q_EMIT openPathRequested(); });
+}
+
+QPushButton *CComboToolBar::AddOkButton()
+{
+    m_pOk = new QPushButton(u"OK"_s, this);
+    m_pOk->setObjectName(u"okButton"_s);
+    m_pOk->setMinimumWidth(OK_BUTTON_WIDTH);
+    addWidget(m_pOk);
+    return m_pOk;
+}
+
+void CComboToolBar::SetComboWidth(int width)
+{
+    m_pCombo->setFixedWidth(std::max(width, 40));
+}
+
+void CComboToolBar::focusInEvent(QFocusEvent *event)
+{
+    QToolBar::focusInEvent(event);
+    m_pCombo->setFocus();
+    m_pCombo->lineEdit()->selectAll();
+}
+
+bool CComboToolBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QToolBar::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    // The drop-down handles its own keys, Enter included: choosing an entry opens it.
+    if (watched == m_pCombo->view())
+        return false;
+    return HandleKey(key->key(), key->modifiers());
+}
+
+bool CComboToolBar::HandleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+        Q_EMIT focusTreeRequested();
+        return true;
+    case Qt::Key_Backtab:
+        Q_EMIT focusListRequested();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_pOk)
+            Q_EMIT pickRequested();
+        else
+            Q_EMIT openPathRequested();
+        return true;
+    case Qt::Key_Escape:
+        Q_EMIT focusViewRequested();
+        return true;
+    case Qt::Key_Down:
+        if (modifiers & Qt::AltModifier)
+            return false;
+        m_pCombo->showPopup();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/MainFrame.h"
+
+#include "common/PrintfText.h"
+#include "common/ui/HistComboBox.h"
+#include "scanlet/list/SlListView.h"
+#include "scanlet/list/SlStrings.h"
+#include "scanlet/shell/BrowsePath.h"
+#include "scanlet/shell/BrowserSettings.h"
+#include "scanlet/shell/ComboToolBar.h"
+#include "scanlet/shell/FrameCommands.h"
+#include "scanlet/shell/SlTreeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int POLL_INTERVAL_MS = 1000;
+constexpr QSize DEFAULT_SIZE(640, 480);
+
+} // namespace
+
+CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+{
+    setObjectName(u"mainFrame"_s);
+    setWindowTitle(u"Browse"_s);
+    m_fnError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
+
+    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pSplitter->setObjectName(u"splitter"_s);
+    m_pSplitter->setChildrenCollapsible(false);
+    m_pTree = new CSlTreeView(*this, m_pSplitter);
+    m_pList = new CSlListView(m_settings, *this, m_pSplitter);
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_pSplitter);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateAccelerators();
+    ApplyPlacement();
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, &CMainFrame::OnSplitterMoved);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
+    qApp->installEventFilter(this);
+
+    m_pPollTimer = new QTimer(this);
+    connect(m_pPollTimer, &QTimer::timeout, this, [this] { m_pList->PollChanges(); });
+    m_pPollTimer->start(POLL_INTERVAL_MS);
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::InitialUpdate()
+{
+    m_pTree->InitialUpdate(CleanBrowsePath(m_settings.m_strBrowseFolder, {}));
+    m_pTree->setFocus();
+}
+
+void CMainFrame::ApplyPlacement()
+{
+    const QRect saved = m_settings.m_rcWindow;
+    resize(saved.isEmpty() ? DEFAULT_SIZE : saved.size());
+    // Only the first browser takes its saved place; later ones let the window manager choose,
+    // so two windows do not cover each other exactly.
+    if (!saved.isEmpty() && m_settings.m_bFirstInstance)
+        move(saved.topLeft());
+    m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
+    statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
+    const int split = std::max(m_settings.m_nSplitPos, 40);
+    m_pSplitter->setSizes({split, std::max(width() - split, 100)});
+    m_pToolBar->SetComboWidth(split);
+}
+
+void CMainFrame::CaptureWindowState()
+{
+    m_settings.m_rcWindow = normalGeometry();
+    m_settings.m_bMaximized = isMaximized() ? 1 : 0;
+    m_settings.m_nBarState = (m_pToolBar->isVisibleTo(this) ? BARSTATE_TOOLBAR : 0)
+                           | (statusBar()->isVisibleTo(this) ? BARSTATE_STATUSBAR : 0);
+    m_pList->SaveColumns();
+}
+
+void CMainFrame::OnSplitterMoved()
+{
+    const int width = m_pSplitter->sizes().value(0);
+    m_pToolBar->SetComboWidth(width);
+    m_settings.m_nSplitPos = width;
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    m_pPollTimer->stop();
+    CaptureWindowState();
+    QMainWindow::closeEvent(event);
+}
+
+// --- navigation ------------------------------------------------------------------------------
+
+void CMainFrame::OpenPath(const QString &text)
+{
+    const QString path = CleanBrowsePath(text, m_strCurrentFolder);
+    PathAndMask target{path, {}};
+    if (!QFileInfo(path).isDir())
+        target = SplitPathAndMask(text.trimmed().isEmpty() ? QString() : text.trimmed());
+    if (!target.strFolder.isEmpty())
+        target.strFolder = CleanBrowsePath(target.strFolder, m_strCurrentFolder);
+    if (!target.strMask.isEmpty())
+        m_pList->SetMask(target.strMask);
+    if (!target.strFolder.isEmpty())
+        NavigateTo(target.strFolder);
+    if (!target.strMask.isEmpty())
+        m_pList->ShowFolder();
+}
+
+void CMainFrame::OpenComboText()
+{
+    const QString text = m_pToolBar->PathCombo()->currentText();
+    // An empty combo reopens the folder the list shows.
+    OpenPath(text.trimmed().isEmpty() ? m_settings.m_strBrowseFolder : text);
+}
+
+void CMainFrame::NavigateTo(const QString &path)
+{
+    const QString clean = CleanBrowsePath(path, m_strCurrentFolder);
+    if (clean.isEmpty())
+        return;
+    if (m_history.IsMoving())
+        m_pList->PreselectFromPath(clean);
+    m_pTree->SelectPath(clean);
+}
+
+void CMainFrame::SetCurrentFolder(const QString &path)
+{
+    m_pToolBar->PathCombo()->SetText(path);
+    m_strCurrentFolder = path;
+    m_history.Add(path);
+    UpdateCommands();
+}
+
+void CMainFrame::GoBack()
+{
+    const QString path = m_history.Back();
+    if (!path.isEmpty())
+        NavigateTo(path);
+}
+
+void CMainFrame::GoForward()
+{
+    const QString path = m_history.Forward();
+    if (!path.isEmpty())
+        NavigateTo(path);
+}
+
+void CMainFrame::SelectAndExit()
+{
+    if (!m_settings.IsPickMode())
+        return;
+    if (m_fnPick)
+        m_fnPick(m_strCurrentFolder);
+    close();
+}
+
+// --- what the views ask ----------------------------------------------------------------------
+
+void CMainFrame::SetTitle(const std::optional<QString> &folder, bool withMask)
+{
+    if (folder)
+        m_strTitleFolder = *folder;
+    QString title = m_settings.m_strCaption.isEmpty() ? LoadSlString(IDS_SL_APP_TITLE)
+                                                      : m_settings.m_strCaption;
+    title += u" - "_s + m_strTitleFolder;
+    if (withMask && m_pList->IsMaskActive())
+        title += u" ("_s + m_pList->MaskText() + u')';
+    setWindowTitle(title);
+}
+
+void CMainFrame::ShowStatus(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::ShowFreeSpace(const QString &text)
+{
+    m_pFreePane->setText(text);
+}
+
+QString CMainFrame::FreeSpaceText() const
+{
+    return m_pFreePane->text();
+}
+
+void CMainFrame::ShowError(const QString &text)
+{
+    m_fnError(text);
+}
+
+void CMainFrame::ClearPathCombo()
+{
+    m_pToolBar->PathCombo()->SetText({});
+}
+
+void CMainFrame::FocusPathCombo(bool clearText)
+{
+    if (clearText)
+        ClearPathCombo();
+    m_pToolBar->PathCombo()->setFocus(Qt::TabFocusReason);
+    m_pToolBar->PathCombo()->lineEdit()->selectAll();
+}
+
+void CMainFrame::FocusTree()
+{
+    m_pTree->setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::FocusListView()
+{
+    m_pList->ItemView()->setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::ListFolder(const QString &path, bool byPath)
+{
+    m_pList->ShowFolder(path, byPath);
+}
+
+void CMainFrame::ListDrives(DriveRoot root)
+{
+    m_pList->ShowDrives(root);
+}
+
+void CMainFrame::ClearList()
+{
+    m_pList->SetListKind(0);
+}
+
+void CMainFrame::SetListSelectName(const QString &name)
+{
+    m_pList->m_strSelectName = name;
+}
+
+void CMainFrame::ForceListRelist()
+{
+    m_pList->m_bForceRelist = true;
+}
+
+void CMainFrame::UpdateListStatus()
+{
+    m_pList->UpdateStatus();
+}
+
+void CMainFrame::CopyToClipboard(const QString &text)
+{
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+// --- focus and mouse -------------------------------------------------------------------------
+
+void CMainFrame::OnFocusChanged(QWidget *now)
+{
+    if (!now)
+        return;
+    if (m_pList->isAncestorOf(now))
+        m_bListActive = true;
+    else if (now == m_pTree || m_pTree->isAncestorOf(now))
+        m_bListActive = false;
+    UpdateCommands();
+}
+
+bool CMainFrame::IsListActive() const
+{
+    return m_bListActive;
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The mouse's back and forward buttons move through the history anywhere in the window.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        if (widget && widget->window() == this
+            && (button == Qt::BackButton || button == Qt::ForwardButton)) {
+            RunCommand(button == Qt::BackButton ? ID_BACK : ID_FORWARD);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/list/ListHost.h"
+#include "scanlet/shell/NavigationHistory.h"
+#include "scanlet/shell/TreeHost.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+struct BrowserSettings;
+class CComboToolBar;
+class CSlListView;
+class CSlTreeView;
+class QAction;
+class QLabel;
+class QSplitter;
+class QTimer;
+
+// The browser's window: menu, toolbar with the path combo, the tree and the list side by side,
+// the status bar. It owns what belongs to no single view: the current folder, the history, the
+// title, the routing of commands, and the timer that lets the list notice changes on disk.
+class CMainFrame : public QMainWindow, public IListHost, public ITreeHost
+{
+    Q_OBJECT
+public:
+    CMainFrame(BrowserSettings &settings, QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // Runs on "OK" and Enter in pick mode with the current folder; never in stand-alone mode.
+    void SetPickHandler(std::function<void(const QString &folder)> fn) { m_fnPick = std::move(fn); }
+    void SetHelpHandler(std::function<void()> fn) { m_fnHelp = std::move(fn); }
+    // Error boxes; tests record them instead.
+    void SetErrorHandler(std::function<void(const QString &)> fn) { m_fnError = std::move(fn); }
+
+    // Fills the tree's roots and locates the start folder.
+    void InitialUpdate();
+    void OpenPath(const QString &text);
+    void CaptureWindowState();
+
+    const QString &CurrentFolder() const { return m_strCurrentFolder; }
+    const CNavigationHistory &History() const { return m_history; }
+    CSlTreeView *Tree() const { return m_pTree; }
+    CSlListView *List() const { return m_pList; }
+    CComboToolBar *ToolBar() const { return m_pToolBar; }
+    QAction *Action(int id) const { return m_actions.value(id); }
+    QString FreeSpaceText() const;
+    void RunCommand(int id);
+
+    // IListHost
+    void NavigateTo(const QString &path) override;
+    void SetTitle(const std::optional<QString> &folder, bool withMask) override;
+    void ShowStatus(const QString &text) override;
+    void ShowFreeSpace(const QString &text) override;
+    void FocusPathCombo(bool clearText) override;
+    void FocusTree() override;
+    void UpdateCommands() override;
+
+    // ITreeHost
+    void SetCurrentFolder(const QString &path) override;
+    void ShowError(const QString &text) override;
+    void ClearPathCombo() override;
+    void FocusListView() override;
+    void FocusPathCombo() override { FocusPathCombo(false); }
+    void ListFolder(const QString &path, bool byPath) override;
+    void ListDrives(DriveRoot root) override;
+    void ClearList() override;
+    void SetListSelectName(const QString &name) override;
+    void ForceListRelist() override;
+    void UpdateListStatus() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    void AddAccelerator(QWidget *view, const QKeySequence &key, int id);
+    void ApplyPlacement();
+    void OnSplitterMoved();
+    void OnFocusChanged(QWidget *now);
+    bool IsListActive() const;
+    void GoBack();
+    void GoForward();
+    void OpenComboText();
+    void SelectAndExit();
+    void CopyToClipboard(const QString &text);
+    void SetViewMode(int mode);
+    void ToggleRealName();
+    void ShowAbout();
+
+    BrowserSettings &m_settings;
+    CSlTreeView *m_pTree = nullptr;
+    CSlListView *m_pList = nullptr;
+    QSplitter *m_pSplitter = nullptr;
+    CComboToolBar *m_pToolBar = nullptr;
+    QLabel *m_pFreePane = nullptr;
+    QTimer *m_pPollTimer = nullptr;
+    QHash<int, QAction *> m_actions;
+
+    QString m_strTitleFolder;
+    QString m_strCurrentFolder;
+    CNavigationHistory m_history;
+    bool m_bListActive = false;
+
+    std::function<void(const QString &)> m_fnPick;
+    std::function<void()> m_fnHelp;
+    std::function<void(const QString &)> m_fnError;
+};

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame's commands: actions, menus, toolbar, accelerators, their states and their routing.
+#include "scanlet/shell/MainFrame.h"
+
+#include "common/ui/HistComboBox.h"
+#include "scanlet/list/SlListView.h"
+#include "scanlet/list/SlStrings.h"
+#include "common/ui/AboutDlg.h"
+#include "scanlet/shell/BrowserSettings.h"
+#include "scanlet/shell/ComboToolBar.h"
+#include "scanlet/shell/FrameCommands.h"
+#include "scanlet/shell/ShellStrings.h"
+#include "scanlet/shell/SlTreeView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Commands whose work arrives with later parts of the browser (file operations, archives,
+// folder sizes, thumbnails): shown, but disabled until then.
+constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_EXTRACT, ID_COMPRESS, ID_TREE_SIZE,
+                                  ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
+                                  ID_SELECT_DUPLICATES};
+
+bool IsLater(int id)
+{
+    return std::find(std::begin(LATER_COMMANDS), std::end(LATER_COMMANDS), id)
+        != std::end(LATER_COMMANDS);
+}
+
+} // namespace
+
+void CMainFrame::CreateActions()
+{
+    const int ids[] = {ID_UP, ID_NEW_FOLDER, ID_BACK, ID_FORWARD, ID_NEW_FILE, ID_DELETE,
+                       ID_RENAME, ID_EXTRACT, ID_COMPRESS, ID_INVERT_SELECT, ID_FILE_MASK,
+                       ID_COPY_PATH, ID_REFRESH, ID_TREE_SIZE, ID_REAL_NAME, ID_LARGE_ICONS,
+                       ID_DETAILS, ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
+                       ID_SELECT_DUPLICATES, ID_COPY_TITLE, ID_SELECT_ALL, ID_ABOUT, ID_EXIT,
+                       ID_HELP, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR};
+    for (int id : ids) {
+        const CommandInfo &info = FindCommand(id);
+        auto *action = new QAction(this);
+        action->setObjectName(u"action%1"_s.arg(id));
+        action->setText(info.strMenu.isEmpty() ? info.strTip : info.strMenu);
+        action->setToolTip(info.strTip.isEmpty() ? info.strPrompt : info.strTip);
+        action->setStatusTip(info.strPrompt);
+        if (!info.strThemeIcon.isEmpty())
+            action->setIcon(QIcon::fromTheme(info.strThemeIcon, style()->standardIcon(info.fallbackIcon)));
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_actions.insert(id, action);
+    }
+    for (int id : std::initializer_list<int>{ID_FILE_MASK, ID_REAL_NAME, ID_EXPAND_SUBFOLDERS, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR})
+        m_actions[id]->setCheckable(true);
+    auto *modes = new QActionGroup(this);
+    for (int id : std::initializer_list<int>{ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
+        m_actions[id]->setCheckable(true);
+        modes->addAction(m_actions[id]);
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    auto add = [this](QMenu *menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions[id]);
+        }
+    };
+    add(menuBar()->addMenu(u"&File"_s), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
+    add(menuBar()->addMenu(u"&Edit"_s), {ID_SELECT_ALL, ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0,
+                                         ID_FILE_MASK, ID_COPY_PATH, ID_COPY_TITLE});
+    add(menuBar()->addMenu(u"&View"_s), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
+                                         ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, 0, ID_REAL_NAME, 0,
+                                         ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR});
+    add(menuBar()->addMenu(u"&Help"_s), {ID_HELP, 0, ID_ABOUT});
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new CComboToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    CHistComboBox *combo = m_pToolBar->PathCombo();
+    combo->m_pHistory = &m_settings.m_aBrowse;
+    if (m_settings.m_nHistoryCount > 0)
+        combo->m_nMaxHistory = m_settings.m_nHistoryCount;
+    for (int id : std::initializer_list<int>{ID_BACK, ID_FORWARD, ID_UP, 0, ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, 0,
+                   ID_SELECT_ALL, ID_FILE_MASK, ID_EXPAND_SUBFOLDERS, ID_EXTRACT, ID_COMPRESS,
+                   ID_STOP, 0}) {
+        if (id == 0)
+            m_pToolBar->addSeparator();
+        else
+            m_pToolBar->addAction(m_actions[id]);
+    }
+    // In pick mode "OK" stands where Refresh would; F5 still refreshes.
+    if (m_settings.IsPickMode()) {
+        QPushButton *ok = m_pToolBar->AddOkButton();
+        ok->setToolTip(FindCommand(ID_SELECT_AND_EXIT).strTip);
+        ok->setStatusTip(FindCommand(ID_SELECT_AND_EXIT).strPrompt);
+        connect(ok, &QPushButton::clicked, this, &CMainFrame::SelectAndExit);
+    } else {
+        m_pToolBar->addAction(m_actions[ID_REFRESH]);
+    }
+    m_pToolBar->addAction(m_actions[ID_DETAILS]);
+    m_pToolBar->addAction(m_actions[ID_THUMBNAILS]);
+
+    connect(m_pToolBar, &CComboToolBar::openPathRequested, this, &CMainFrame::OpenComboText);
+    connect(m_pToolBar, &CComboToolBar::pickRequested, this, &CMainFrame::SelectAndExit);
+    connect(m_pToolBar, &CComboToolBar::focusTreeRequested, this, &CMainFrame::FocusTree);
+    connect(m_pToolBar, &CComboToolBar::focusListRequested, this, &CMainFrame::FocusListView);
+    connect(m_pToolBar, &CComboToolBar::focusViewRequested, this, [this] {
+        if (IsListActive())
+            FocusListView();
+        else
+            FocusTree();
+    });
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_pFreePane = new QLabel(this);
+    m_pFreePane->setObjectName(u"freeSpacePane"_s);
+    m_pFreePane->setMinimumWidth(fontMetrics().horizontalAdvance(LoadSlString(IDS_SL_FREE_PANE_WIDTH)));
+    statusBar()->addPermanentWidget(m_pFreePane);
+    // When a menu or tool tip prompt ends, the list's own text comes back instead of nothing.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            m_pList->UpdateStatus();
+    });
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    // Keys act only while the tree or the list itself has the focus; in the path combo and in
+    // an editor they keep their ordinary meaning.
+    QList<QWidget *> views{m_pTree};
+    for (QAbstractItemView *view : m_pList->findChildren<QAbstractItemView *>())
+        if (!qobject_cast<QHeaderView *>(view))
+            views.append(view);
+    for (QWidget *view : views) {
+        AddAccelerator(view, QKeySequence(Qt::CTRL | Qt::Key_A), ID_SELECT_ALL);
+        AddAccelerator(view, QKeySequence(Qt::CTRL | Qt::Key_C), ID_COPY_TITLE);
+        AddAccelerator(view, QKeySequence(Qt::Key_Backspace), ID_UP);
+        AddAccelerator(view, QKeySequence(Qt::Key_Delete), ID_DELETE);
+        AddAccelerator(view, QKeySequence(Qt::Key_Escape), ID_CLOSE_PICK);
+        AddAccelerator(view, QKeySequence(Qt::SHIFT | Qt::Key_F10), ID_CONTEXT_MENU);
+        AddAccelerator(view, QKeySequence(Qt::Key_F2), ID_RENAME);
+        AddAccelerator(view, QKeySequence(Qt::Key_F4), ID_OPEN_COMBO);
+        AddAccelerator(view, QKeySequence(Qt::Key_F5), ID_REFRESH);
+        AddAccelerator(view, QKeySequence(Qt::Key_Return), ID_OPEN_OR_SELECT);
+        AddAccelerator(view, QKeySequence(Qt::Key_Enter), ID_OPEN_OR_SELECT);
+    }
+}
+
+void CMainFrame::AddAccelerator(QWidget *view, const QKeySequence &key, int id)
+{
+    auto *shortcut = new QShortcut(key, view, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+        const QAction *action = m_actions.value(id);
+        if (!action || action->isEnabled())
+            RunCommand(id);
+    });
+}
+
+void CMainFrame::RunCommand(int id)
+{
+    switch (id) {
+    case ID_UP: m_pTree->GoUp(); break;
+    case ID_BACK: GoBack(); break;
+    case ID_FORWARD: GoForward(); break;
+    case ID_NEW_FOLDER: FocusListView(); m_pList->NewItem(true); break;
+    case ID_NEW_FILE: FocusListView(); m_pList->NewItem(false); break;
+    case ID_RENAME:
+        if (IsListActive())
+            m_pList->StartRename();
+        break;
+    case ID_CONTEXT_MENU:
+        if (IsListActive())
+            m_pList->ShowContextMenu();
+        break;
+    case ID_OPEN_COMBO:
+        FocusPathCombo(false);
+        m_pToolBar->PathCombo()->showPopup();
+        break;
+    case ID_SELECT_ALL: FocusListView(); m_pList->SelectAll(false); break;
+    case ID_INVERT_SELECT: FocusListView(); m_pList->SelectAll(true); break;
+    case ID_FILE_MASK: m_pList->ToggleMask(); break;
+    case ID_COPY_PATH: CopyToClipboard(m_pToolBar->PathCombo()->currentText()); break;
+    case ID_COPY_TITLE: CopyToClipboard(m_pList->GetCopyTitle()); break;
+    case ID_REFRESH: m_pTree->RefreshSelected(); break;
+    case ID_REAL_NAME: ToggleRealName(); break;
+    case ID_LARGE_ICONS: SetViewMode(0); break;
+    case ID_DETAILS: SetViewMode(1); break;
+    case ID_OPEN_PATH: OpenComboText(); break;
+    case ID_SELECT_AND_EXIT: SelectAndExit(); break;
+    case ID_CLOSE_PICK:
+        if (m_settings.IsPickMode())
+            close();
+        break;
+    case ID_OPEN_OR_SELECT:
+        if (IsListActive())
+            m_pList->OpenFocusedItem();
+        else
+            SelectAndExit();
+        break;
+    case ID_ABOUT: ShowAbout(); break;
+    case ID_EXIT: close(); break;
+    case ID_HELP:
+        if (m_fnHelp)
+            m_fnHelp();
+        break;
+    case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
+    case ID_VIEW_STATUSBAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    default: break;
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::SetViewMode(int mode)
+{
+    m_pList->SetViewMode(mode);
+}
+
+void CMainFrame::ToggleRealName()
+{
+    m_settings.m_nViewStyle ^= VIEWSTYLE_REAL_NAME;
+    m_pList->m_bForceRelist = true;
+    m_pList->ShowFolder();
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutDlg(ABOUT_CAPTION, ABOUT_VERSION, this).exec();
+}
+
+void CMainFrame::UpdateCommands()
+{
+    if (m_actions.isEmpty() || !m_pToolBar)
+        return;
+    const int kind = m_pList->Kind();
+    const bool drives = kind == 3;
+    auto set = [this](int id, bool enabled) { m_actions[id]->setEnabled(enabled && !IsLater(id)); };
+    set(ID_BACK, m_history.CanGoBack());
+    set(ID_FORWARD, m_history.CanGoForward());
+    set(ID_NEW_FOLDER, !drives && kind >= 0);
+    set(ID_NEW_FILE, !drives && kind >= 0);
+    set(ID_FILE_MASK, !drives);
+    set(ID_RENAME, IsListActive() && m_pList->CanRename());
+    set(ID_REAL_NAME, !drives);
+    set(ID_DELETE, false);
+    for (int id : LATER_COMMANDS)
+        set(id, false);
+    m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());
+    m_actions[ID_REAL_NAME]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_REAL_NAME);
+    m_actions[ID_EXPAND_SUBFOLDERS]->setChecked(m_pList->IsExpandSubfolders());
+    const int mode = std::min(m_pList->ViewMode(), 2);
+    m_actions[ID_LARGE_ICONS + mode]->setChecked(true);
+    m_actions[ID_VIEW_TOOLBAR]->setChecked(m_pToolBar->isVisibleTo(this));
+    m_actions[ID_VIEW_STATUSBAR]->setChecked(statusBar()->isVisibleTo(this));
+}

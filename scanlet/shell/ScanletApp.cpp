@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/shell/ScanletApp.h"
+
+#include "common/ipc/FolderHandBack.h"
+#include "common/ipc/InstanceChannel.h"
+#include "common/platform/ProfileStore.h"
+#include "common/ui/HelpWindow.h"
+#include "scanlet/shell/FolderPick.h"
+#include "scanlet/shell/MainFrame.h"
+#include "scanlet/shell/ShellStrings.h"
+#include "scanlet/shell/SlCommandLineInfo.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+CScanletApp::CScanletApp() = default;
+
+CScanletApp::~CScanletApp() = default;
+
+QString CScanletApp::InstanceName()
+{
+    const QString strOverride = qEnvironmentVariable("SCANLET_INSTANCE_NAME");
+    if (!strOverride.isEmpty())
+        return strOverride;
+    QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (strDir.isEmpty())
+        strDir = QDir::tempPath();
+    return strDir + u"/scanlet-%1"_s.arg(::getuid());
+}
+
+bool CScanletApp::InitInstance(const QStringList &args)
+{
+    m_pStore = CSettingsProfileStore::OpenUserStore();
+    if (!m_pStore) {
+        QMessageBox::critical(nullptr, APP_DISPLAY_NAME, STORE_NOT_FILE.arg(GetUserStorePath()));
+        return false;
+    }
+    m_settings.Load(*m_pStore);
+
+    CSlCommandLineInfo info;
+    info.Parse(args);
+    m_settings.m_strCaption = info.m_strCaption;
+    m_settings.m_nId = info.m_nId;
+    if (info.m_bRootGiven)
+        m_settings.m_strBrowseFolder = info.m_strRoot;
+    m_settings.m_bFirstInstance = DetectFirstInstance();
+    m_settings.LoadPlacement(*m_pStore);
+
+    m_pFrame = std::make_unique<CMainFrame>(m_settings);
+    if (m_settings.IsPickMode()) {
+        const int nId = m_settings.m_nId;
+        m_pFrame->SetPickHandler([this, nId](const QString &strFolder) {
+            HandBackFolder(*m_pStore, nId, strFolder, CopyToolInstanceName());
+        });
+    }
+    m_pFrame->SetHelpHandler([this] { ShowHelp(m_pFrame.get(), HELP_PAGE_SCANLET); });
+    m_pFrame->InitialUpdate();
+    if (m_settings.m_bMaximized)
+        m_pFrame->showMaximized();
+    else
+        m_pFrame->show();
+    return true;
+}
+
+// The stand-alone browser listens on a per-user socket, so a later start knows whether one runs.
+// A pick-mode browser never listens: it must not be taken for the stand-alone one.
+bool CScanletApp::DetectFirstInstance()
+{
+    if (m_settings.IsPickMode()) {
+        QLocalSocket socket;
+        socket.connectToServer(InstanceName());
+        const bool bRunning = socket.waitForConnected(500);
+        socket.abort();
+        return !bRunning;
+    }
+    m_pServer = std::make_unique<CInstanceServer>();
+    return m_pServer->Listen(InstanceName());
+}
+
+void CScanletApp::SaveAllModified()
+{
+    if (m_pFrame)
+        m_pFrame->CaptureWindowState();
+    m_settings.Save(*m_pStore);
+    m_pStore->Sync();
+}
+
+int CScanletApp::ExitInstance(int exitCode)
+{
+    if (m_pStore)
+        SaveAllModified();
+    m_pFrame.reset();
+    return exitCode;
+}

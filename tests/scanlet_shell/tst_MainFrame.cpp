@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's frame on real folders: typed paths and masks, the history, the keys that belong
+// to the views and those that belong to the path combo, pick mode.
+#include "common/ui/HistComboBox.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListView.h"
+#include "scanlet/shell/BrowserSettings.h"
+#include "scanlet/shell/ComboToolBar.h"
+#include "scanlet/shell/FrameCommands.h"
+#include "scanlet/shell/MainFrame.h"
+#include "scanlet/shell/SlTreeView.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int WAIT_MS = 5000;
+
+struct Frame
+{
+    explicit Frame(const QString &start, int id = 0, const QString &caption = {})
+    {
+        settings.m_strBrowseFolder = start;
+        settings.m_nId = id;
+        settings.m_strCaption = caption;
+        frame = std::make_unique<CMainFrame>(settings);
+        frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
+        frame->SetPickHandler([this](const QString &folder) { picked.append(folder); });
+        frame->show();
+        frame->InitialUpdate();
+    }
+    CHistComboBox *Combo() const { return frame->ToolBar()->PathCombo(); }
+
+    BrowserSettings settings;
+    std::unique_ptr<CMainFrame> frame;
+    QStringList errors;
+    QStringList picked;
+};
+
+} // namespace
+
+class tst_MainFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensStartFolder();
+    void typedPaths_data();
+    void typedPaths();
+    void historyBackForward();
+    void keysBelongToTheirPlace();
+    void pickMode();
+    void standAloneIgnoresPickKeys();
+    void splitterSizesCombo();
+    void copyPath();
+};
+
+void tst_MainFrame::opensStartFolder()
+{
+    TestTree tree({u"a/b/"_s, u"a/file.txt=x"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"a"_s));
+    QCOMPARE(f.frame->windowTitle(), u"Browser - "_s + tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
+}
+
+void tst_MainFrame::typedPaths_data()
+{
+    QTest::addColumn<QString>("typed");     // relative to the tree; "~" stays
+    QTest::addColumn<QString>("folder");    // expected current folder, relative
+    QTest::addColumn<bool>("maskActive");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("folder") << u"@/x"_s << u"x"_s << false << 3;
+    QTest::newRow("trailing slashes") << u"@/x///"_s << u"x"_s << false << 3;
+    QTest::newRow("dot dot") << u"@/x/../x/./"_s << u"x"_s << false << 3;
+    QTest::newRow("folder with a dot") << u"@/v1.2"_s << u"v1.2"_s << false << 1;
+    QTest::newRow("folder and mask") << u"@/x/*.txt"_s << u"x"_s << true << 2;
+    QTest::newRow("mask alone") << u"*.txt"_s << QString() << true << 3;
+}
+
+void tst_MainFrame::typedPaths()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(bool, maskActive);
+    QFETCH(int, rows);
+    TestTree tree({u"x/sub/"_s, u"x/a.txt=1"_s, u"x/b.doc=2"_s, u"v1.2/in=1"_s, u"top.txt=1"_s,
+                   u"top.doc=1"_s});
+    Frame f(tree.Root());
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Root(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->List()->IsBusy(), WAIT_MS);
+
+    f.frame->OpenPath(typed.replace(u'@', tree.Root()));
+    const QString expected = folder.isEmpty() ? tree.Root() : tree.Path(folder);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), expected, WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->CurrentFolder(), expected, WAIT_MS);
+    QCOMPARE(f.frame->List()->IsMaskActive(), maskActive);
+    // Folders always show; the mask filters files.
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), rows, WAIT_MS);
+    if (maskActive)
+        QVERIFY(f.frame->windowTitle().endsWith(u" (*.txt)"_s));
+    QVERIFY(f.errors.isEmpty());
+}
+
+void tst_MainFrame::historyBackForward()
+{
+    TestTree tree({u"a/"_s, u"b/"_s, u"c/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    f.frame->OpenPath(tree.Path(u"b"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"b"_s), WAIT_MS);
+    QVERIFY(f.frame->Action(ID_BACK)->isEnabled());
+    QVERIFY(!f.frame->Action(ID_FORWARD)->isEnabled());
+
+    f.frame->Action(ID_BACK)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QVERIFY(f.frame->Action(ID_FORWARD)->isEnabled());
+    // The list selects the folder it came from when it goes up a level through the history.
+    f.frame->OpenPath(tree.Path(u"c"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"c"_s), WAIT_MS);
+    QCOMPARE(f.frame->History().Paths(), (QStringList{tree.Path(u"a"_s), tree.Path(u"c"_s)}));
+    QVERIFY(!f.frame->Action(ID_FORWARD)->isEnabled());
+
+    // The mouse's back button goes back from anywhere in the window.
+    QTest::mouseClick(f.frame->List()->ItemView()->viewport(), Qt::BackButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+}
+
+void tst_MainFrame::keysBelongToTheirPlace()
+{
+    TestTree tree({u"a/b/"_s});
+    Frame f(tree.Path(u"a/b"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a/b"_s), WAIT_MS);
+
+    // In the path combo Backspace edits the text.
+    f.Combo()->setFocus();
+    f.Combo()->lineEdit()->setText(u"abc"_s);
+    f.Combo()->lineEdit()->end(false);
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(f.Combo()->lineEdit()->text(), u"ab"_s);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a/b"_s));
+
+    // In the tree it goes up, and the list then selects the folder it came from.
+    f.frame->Tree()->setFocus();
+    QTest::keyClick(f.frame->Tree(), Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->SelectedCount(), 1, WAIT_MS);
+    QCOMPARE(f.frame->List()->GetCopyTitle(), u"0 b"_s);
+
+    // Tab moves combo -> tree -> list; Shift+Tab in the combo goes to the list.
+    f.Combo()->lineEdit()->setFocus();
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Tab);
+    QVERIFY(f.frame->Tree()->hasFocus());
+    f.Combo()->lineEdit()->setFocus();
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Backtab);
+    QVERIFY(f.frame->List()->ItemView()->hasFocus());
+}
+
+void tst_MainFrame::pickMode()
+{
+    TestTree tree({u"a/b/"_s});
+    Frame f(tree.Path(u"a"_s), 2, u"Target"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QVERIFY(f.frame->windowTitle().startsWith(u"Target - "_s));
+    QVERIFY(f.frame->findChild<QPushButton *>(u"okButton"_s));
+
+    // Enter with the drop-down open navigates, even in pick mode.
+    f.settings.m_aBrowse = {tree.Path(u"a/b"_s)};
+    f.Combo()->setFocus();
+    f.Combo()->showPopup();
+    QTest::keyClick(f.Combo()->view(), Qt::Key_Down);
+    QTest::keyClick(f.Combo()->view(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a/b"_s), WAIT_MS);
+    QVERIFY(f.picked.isEmpty());
+
+    // With it closed, Enter hands back the current folder and closes.
+    f.Combo()->lineEdit()->setText(u"/typed/but/not/opened"_s);
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f.picked, QStringList{tree.Path(u"a/b"_s)});
+    QTRY_VERIFY(!f.frame->isVisible());
+}
+
+void tst_MainFrame::standAloneIgnoresPickKeys()
+{
+    TestTree tree({u"a/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QVERIFY(!f.frame->findChild<QPushButton *>(u"okButton"_s));
+    f.frame->Tree()->setFocus();
+    QTest::keyClick(f.frame->Tree(), Qt::Key_Escape);
+    QTest::keyClick(f.frame->Tree(), Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(f.frame->isVisible());
+    QVERIFY(f.picked.isEmpty());
+}
+
+void tst_MainFrame::splitterSizesCombo()
+{
+    TestTree tree({u"a/"_s});
+    Frame f(tree.Path(u"a"_s));
+    auto *splitter = f.frame->findChild<QSplitter *>(u"splitter"_s);
+    QVERIFY(splitter);
+    QCOMPARE(f.Combo()->width(), splitter->sizes().value(0));
+    splitter->setSizes({260, 300});
+    // A user's drag reports the move; setSizes alone does not.
+    QMetaObject::invokeMethod(splitter, "splitterMoved", Q_ARG(int, 260), Q_ARG(int, 1));
+    QCOMPARE(f.Combo()->width(), splitter->sizes().value(0));
+    QCOMPARE(f.settings.m_nSplitPos, splitter->sizes().value(0));
+}
+
+void tst_MainFrame::copyPath()
+{
+    TestTree tree({u"a/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QApplication::clipboard()->clear();
+    f.frame->Action(ID_COPY_PATH)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), tree.Path(u"a"_s));
+}
+
+REGISTER_TEST(tst_MainFrame)
+#include "tst_MainFrame.moc"
