@@ -16,6 +16,17 @@ void Renumber(std::vector<std::unique_ptr<CSlTreeNode>> &nodes, size_t from = 0)
     for (size_t i = from; i < nodes.size(); ++i)
         nodes[i]->nRow = int(i);
 }
+// A label on one line: control characters (a newline in a name) show as U+FFFD. The name
+// itself stays exact; only what is drawn changes.
+QString DisplayName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
 } // namespace
 
 bool CSlTreeNode::Contains(const CSlTreeNode *other) const
@@ -142,7 +153,7 @@ QVariant CSlTreeModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return node->strName;
+        return DisplayName(node->strName);
     case Qt::ToolTipRole:
         return node->strPath;
     case Qt::DecorationRole:

@@ -221,8 +221,13 @@ void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &r
             WalkFrom(StartNode(m_strTarget));
         return;
     }
-    // An unreadable folder simply shows no children.
-    m_pModel->SetFolderChildren(node, std::move(result->aRecords));
+    if (m_rechecks.remove(id) && node->bEnumerated) {
+        if (result->bOk)
+            Merge(node, result->aRecords);
+    } else {
+        // An unreadable folder simply shows no children.
+        m_pModel->SetFolderChildren(node, std::move(result->aRecords));
+    }
     const QList<PendingEvent> events = m_pendingEvents.take(id);
     for (const PendingEvent &event : events) {
         if (CSlTreeNode *still = m_pModel->NodeById(id))

@@ -8,6 +8,7 @@
 #include "scanlet/shell/TreeHost.h"
 
 #include <QMultiHash>
+#include <QSet>
 #include <QTreeView>
 #include <memory>
 
@@ -73,6 +74,9 @@ private:
     void ApplyFolderEvent(CSlTreeNode *node, Platform::FolderEvent event, const QString &name,
                           const QString &newName);
     void AddSubfolder(CSlTreeNode *node, const QString &name);
+    // Reads an open folder again and only adds and removes what differs (events were lost).
+    void Recheck(CSlTreeNode *node);
+    void Merge(CSlTreeNode *node, const std::vector<Platform::SubfolderRecord> &records);
 
     ITreeHost &m_host;
     CSlTreeModel *m_pModel;
@@ -87,6 +91,7 @@ private:
     };
     // Changes seen while a node's children are read; applied once they are in.
     QHash<quint64, QList<PendingEvent>> m_pendingEvents;
+    QSet<quint64> m_rechecks; // reads under way that are merged, not replacing the children
     bool m_bSuppressSelection = false;
 
     // The path being located, the node whose reading the walk waits for, and whether the

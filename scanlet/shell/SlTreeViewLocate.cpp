@@ -19,13 +19,15 @@ bool IsAtOrBelow(const QString &path, const QString &folder)
 
 void CSlTreeView::SelectPath(const QString &path)
 {
-    if (path.isEmpty())
+    CSlTreeNode *start = StartNode(path);
+    // Before the roots are filled there is nothing to locate in.
+    if (path.isEmpty() || !start)
         return;
     m_strTarget = path;
     m_bRetried = false;
     m_nWalkWaitsFor = 0;
     m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_SEARCH), {path}));
-    WalkFrom(StartNode(path));
+    WalkFrom(start);
 }
 
 CSlTreeNode *CSlTreeView::StartNode(const QString &path) const

@@ -18,6 +18,7 @@ void CSlTreeView::Watch(CSlTreeNode *node)
 void CSlTreeView::OnNodeDropped(CSlTreeNode *node)
 {
     m_pendingEvents.remove(node->nId);
+    m_rechecks.remove(node->nId);
     if (!m_watchedNodes.remove(node->strPath, node->nId))
         return;
     if (!m_watchedNodes.contains(node->strPath))
@@ -27,10 +28,10 @@ void CSlTreeView::OnNodeDropped(CSlTreeNode *node)
 void CSlTreeView::OnFolderEvent(const QString &folder, FolderEvent event, const QString &name,
                                 const QString &newName, bool isDir)
 {
-    // Writes and attribute changes do not change which subfolders there are. A link made to
-    // a folder comes without the folder flag, so creations are looked at one by one.
+    // Writes and attribute changes of entries do not change which subfolders there are. A link
+    // made to a folder comes without the folder flag, so creations are looked at one by one.
     Q_UNUSED(isDir);
-    if (event == FolderEvent::Changed)
+    if (event == FolderEvent::Changed && !name.isEmpty())
         return;
     const QList<quint64> ids = m_watchedNodes.values(folder);
     for (quint64 id : ids) {
@@ -82,8 +83,63 @@ void CSlTreeView::ApplyFolderEvent(CSlTreeNode *node, FolderEvent event, const Q
             RemoveKeepingSelection(node);
         break;
     case FolderEvent::Changed:
+        // Without a name it is the folder itself, or the kernel dropped events: look again.
+        if (name.isEmpty() && node->bEnumerated)
+            Recheck(node);
         break;
     }
+}
+
+void CSlTreeView::Recheck(CSlTreeNode *node)
+{
+    node->bEnumerating = true;
+    m_rechecks.insert(node->nId);
+    m_pEnumerator->Request(node->nId, node->strPath);
+    UpdateCursor();
+}
+
+void CSlTreeView::Merge(CSlTreeNode *node, const std::vector<Platform::SubfolderRecord> &records)
+{
+    QSet<QString> names;
+    for (const Platform::SubfolderRecord &record : records)
+        names.insert(record.strName);
+    const quint64 id = node->nId;
+    QStringList gone;
+    for (const auto &child : node->aChildren) {
+        if (!names.contains(child->strName))
+            gone << child->strName;
+    }
+    for (const QString &name : gone) {
+        CSlTreeNode *parent = m_pModel->NodeById(id);
+        if (CSlTreeNode *child = parent ? parent->FindChild(name) : nullptr)
+            RemoveKeepingSelection(child);
+    }
+    CSlTreeNode *parent = m_pModel->NodeById(id);
+    if (!parent)
+        return;
+    QSet<QString> shown;
+    for (const auto &child : parent->aChildren)
+        shown.insert(child->strName);
+    std::vector<Platform::SubfolderRecord> missing;
+    for (const Platform::SubfolderRecord &record : records) {
+        if (!shown.contains(record.strName))
+            missing.push_back(record);
+    }
+    // Inserting one by one costs a pass over the siblings each; many at once are quicker
+    // as a new set of children (their subtrees close).
+    constexpr size_t ONE_BY_ONE_MAX = 64;
+    if (missing.size() <= ONE_BY_ONE_MAX) {
+        for (const Platform::SubfolderRecord &record : missing)
+            m_pModel->InsertFolder(parent, record);
+        return;
+    }
+    CSlTreeNode *selected = SelectedNode();
+    const bool selectedBelow = selected && selected != parent && parent->Contains(selected);
+    m_bSuppressSelection = true;
+    m_pModel->SetFolderChildren(parent, records);
+    m_bSuppressSelection = false;
+    if (selectedBelow)
+        Select(parent);
 }
 
 void CSlTreeView::AddSubfolder(CSlTreeNode *node, const QString &name)

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,36 @@ private Q_SLOTS:
             QTest::qWait(200); // give a wrongly added item the chance to show
             QCOMPARE(ChildNames(Model(), P(u"w"_s)), expected);
         }
+    }
+
+    // When the kernel drops events (its queue overflowed), the open folder is read again and
+    // what changed meanwhile still shows.
+    void lostEventsAreRecovered_data()
+    {
+        QTest::addColumn<int>("made");
+        QTest::newRow("a few folders") << 3;
+        QTest::newRow("many folders") << 200;
+    }
+    void lostEventsAreRecovered()
+    {
+        QFETCH(int, made);
+        QFile limitFile(u"/proc/sys/fs/inotify/max_queued_events"_s);
+        QVERIFY(limitFile.open(QIODevice::ReadOnly));
+        const int limit = limitFile.readAll().trimmed().toInt();
+        if (limit <= 0 || limit > 100000)
+            QSKIP("the event queue is too long to fill here");
+        // No event loop turn until the queue has overflowed.
+        for (int i = 0; i <= limit; ++i)
+            QCOMPARE(::close(::open(B(u"w/f"_s + QString::number(i)), O_CREAT | O_WRONLY, 0644)), 0);
+        QStringList expected{u"b"_s, u"d"_s};
+        for (int i = 0; i < made; ++i) {
+            const QString name = u"new"_s + QString::number(i).rightJustified(3, u'0');
+            QCOMPARE(::mkdir(B(u"w/"_s + name), 0755), 0);
+            expected << name;
+        }
+        QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        expected.removeOne(u"d"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), expected, 5000);
     }
 
     // The selected folder removed by another program: the selection goes to its parent, which

@@ -156,6 +156,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_view->SelectedPath(), target);
         QCOMPARE(Platform::EncodeName(m_view->SelectedPath()), parent + '/' + raw + "/inner");
+        // Shown on one line.
+        const CSlTreeModel &model = *m_view->TreeModel();
+        const QString label = model.data(model.IndexOf(FindNode(model, P(u"x/"_s) + Platform::DecodeName(raw)))).toString();
+        QVERIFY(!label.isEmpty() && !label.contains(u'\n'));
     }
 
     // Up selects the parent and tells the list which entry to select; from a drive it goes to
@@ -206,6 +210,25 @@ private Q_SLOTS:
         QCOMPARE(m_host->Count(u"ForceListRelist:"_s), 1);
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a"_s)});
         QCOMPARE(ChildNames(*m_view->TreeModel(), P(u"a"_s)), (QStringList{u"b"_s, u"leaf"_s, u"loop"_s}));
+        QVERIFY(m_view->isExpanded(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a"_s)))));
+    }
+
+    // A folder that cannot be read opens without children and loses its button.
+    void unreadableFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("every folder is readable for root");
+        m_tree->MakeDir(u"x/locked/inside"_s);
+        m_tree->SetMode(u"x/locked"_s, 0);
+        m_view->SelectPath(P(u"x/locked"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        CSlTreeModel &model = *m_view->TreeModel();
+        const QModelIndex locked = model.IndexOf(FindNode(model, P(u"x/locked"_s)));
+        m_view->expand(locked);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
+        QCOMPARE(model.rowCount(locked), 0);
+        QVERIFY(!model.hasChildren(locked));
+        m_tree->SetMode(u"x/locked"_s, 0755);
     }
 
     // Several folders opened while the worker is busy are all read, none dropped.
