@@ -54,9 +54,9 @@ void tst_SlListChanges::changeWithSeveralSelectedWaits()
     ListWindow window;
     QVERIFY(window.Show(tree.Root()));
     window.Select({u"a"_s, u"b"_s});
-    // The kernel queues the event with the create, so one poll reads it; with two items
-    // selected the change is dropped.
+    // With two items selected the change is read and dropped.
     tree.MakeFile(u"c"_s, {});
+    QTRY_VERIFY(window.view->IsChangePending());
     window.view->PollChanges();
     QVERIFY(!window.view->IsBusy());
     QCOMPARE(window.Model().rowCount(), 2);
@@ -75,10 +75,10 @@ void tst_SlListChanges::watchFollowsTheShownFolder()
     ListWindow window;
     QVERIFY(window.Show(tree.Path(u"one"_s)));
     QVERIFY(window.Show(tree.Path(u"two"_s)));
+    // The watch moved with the list: a change in the shown folder relists it.
     tree.MakeFile(u"one/new"_s, {});
-    window.view->PollChanges();
-    QVERIFY(!window.view->IsBusy());
     tree.MakeFile(u"two/new"_s, {});
+    QTRY_VERIFY(window.view->IsChangePending());
     QVERIFY(PollUntil(window, 2));
     QCOMPARE(window.view->CurrentFolder(), tree.Path(u"two"_s));
 }

@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,7 @@ namespace {
 
 QHeaderView *Header(const ListWindow &window)
 {
-    return window.view->findChild<QTreeView *>(u"listDetails"_s)->header();
+    return window.view->findChild<QTableView *>(u"listDetails"_s)->horizontalHeader();
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void tst_SlListColumns::viewModeDoesNotRelist()
     window.view->SetViewMode(2); // thumbnails are not there yet: nothing changes
     QCOMPARE(window.view->ViewMode(), 0);
     window.view->SetViewMode(1);
-    QVERIFY(qobject_cast<QTreeView *>(window.view->ItemView()));
+    QVERIFY(qobject_cast<QTableView *>(window.view->ItemView()));
     QCOMPARE(window.settings.m_nViewStyle & VIEWSTYLE_MODE_MASK, 1);
     QCoreApplication::processEvents();
     QCOMPARE(done.count(), 0);
