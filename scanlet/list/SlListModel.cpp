@@ -9,12 +9,14 @@
 #include <QDateTime>
 #include <QFileIconProvider>
 #include <QLocale>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr quint64 FILETIME_UNIX_OFFSET_S = 11644473600ULL;
+constexpr qsizetype RELEASE_ON_THREAD_MIN = 20000;
 
 QIcon DriveIcon(const DriveItem &item)
 {
@@ -59,11 +61,20 @@ CSlListModel::CSlListModel(QObject *parent)
 {
 }
 
+void CSlListModel::ReleaseListing()
+{
+    // A large listing's entries are freed on a thread of their own: a million names take
+    // longer than a frame to free.
+    if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN)
+        std::thread([old = std::move(g_fileList)]() mutable { old.reset(); }).detach();
+    g_fileList.reset();
+}
+
 void CSlListModel::SetKind(int kind)
 {
     beginResetModel();
     m_nKind = kind;
-    g_fileList.reset();
+    ReleaseListing();
     g_shellInfo.clear();
     m_aOrder.clear();
     m_aDrives.clear();
@@ -80,7 +91,7 @@ int CSlListModel::ColumnKey(int column) const
 void CSlListModel::Clear()
 {
     beginResetModel();
-    g_fileList.reset();
+    ReleaseListing();
     g_shellInfo.clear();
     m_aOrder.clear();
     m_aDrives.clear();
@@ -88,10 +99,13 @@ void CSlListModel::Clear()
     endResetModel();
 }
 
-void CSlListModel::SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order)
+void CSlListModel::SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order,
+                              std::vector<ShellInfo> info)
 {
     beginResetModel();
-    g_shellInfo.assign(size_t(list ? list->GetCount() : 0), ShellInfo{});
+    ReleaseListing();
+    g_shellInfo = std::move(info);
+    g_shellInfo.resize(size_t(list ? list->GetCount() : 0));
     g_fileList = std::move(list);
     m_aOrder = std::move(order);
     m_aDrives.clear();
@@ -102,7 +116,7 @@ void CSlListModel::SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrd
 void CSlListModel::SetDrives(const QList<DriveItem> &drives)
 {
     beginResetModel();
-    g_fileList.reset();
+    ReleaseListing();
     g_shellInfo.clear();
     m_aOrder.clear();
     m_aDrives.clear();

@@ -4,20 +4,13 @@
 #include "scanlet/list/DriveRoots.h"
 #include "scanlet/list/SlFindFiles.h"
 #include "scanlet/list/SlRowSort.h"
+#include "scanlet/list/SlShellInfo.h"
 #include "scanlet/list/SlTypeCache.h"
 
 #include <QAbstractTableModel>
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Display data of one entry, filled the first time the entry is drawn. The type text and the
-// icon are shared per MIME type in the type cache; on Linux the display name is the entry's
-// own name, so neither string is kept per entry.
-struct ShellInfo {
-    qint32 iconIndex = -1;   // record in the type cache; -1 until first drawn
-    qint32 imageIndex = -1;  // the entry's own image (thumbnails), -1 while none
-};
 
 // The list's rows over one listing, without a stored text per row: row r shows entry
 // aOrder[r] of g_fileList; texts are made when a view asks. Kind 3 shows drive items instead.
@@ -36,7 +29,8 @@ public:
     int Kind() const { return m_nKind; }
     int ColumnKey(int column) const;
     void Clear();
-    void SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order);
+    // info: one record per entry (made by the worker, so the swap costs nothing here).
+    void SetListing(std::shared_ptr<const CSlFindFiles> list, SlRowOrder order, std::vector<ShellInfo> info);
     void SetDrives(const QList<DriveItem> &drives);
     void SetDriveSpace(int index, const QString &total, const QString &free, const QString &cluster);
     // A new order of the same entries; the caller keeps the selection.
@@ -80,6 +74,7 @@ private:
         QString strCluster;
     };
 
+    void ReleaseListing();
     QString EntryText(const CFindData &entry, int key, const ShellInfo &info) const;
     QString DriveText(const DriveRow &row, int key) const;
     const ShellInfo &InfoOf(qint64 entryIndex) const;

@@ -17,7 +17,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -68,13 +68,24 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     m_pModel->SetCommit([this](int row, const QString &text) { return CommitLabel(row, text); });
     m_pSelection = new QItemSelectionModel(m_pModel, this);
 
-    m_pDetails = new QTreeView(this);
+    // A table, not a tree: a tree view lays out every row when its model is reset, which
+    // stalls the window for a quarter of a second at a million entries; a table's rows are
+    // fixed-height header sections and cost nothing until drawn.
+    m_pDetails = new QTableView(this);
     m_pDetails->setObjectName(u"listDetails"_s);
-    m_pDetails->setRootIsDecorated(false);
-    m_pDetails->setItemsExpandable(false);
-    m_pDetails->setUniformRowHeights(true);
-    m_pDetails->setAllColumnsShowFocus(m_settings.m_nViewStyle & VIEWSTYLE_FULL_ROW);
-    QHeaderView *header = m_pDetails->header();
+    m_pDetails->setShowGrid(false);
+    m_pDetails->setWordWrap(false);
+    m_pDetails->setCornerButtonEnabled(false);
+    m_pDetails->setTabKeyNavigation(false);
+    m_pDetails->setIconSize(QSize(16, 16));
+    QHeaderView *rowHeader = m_pDetails->verticalHeader();
+    rowHeader->hide();
+    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeader->setMinimumSectionSize(1);
+    rowHeader->setDefaultSectionSize(std::max(16, fontMetrics().height()) + 4);
+    QHeaderView *header = m_pDetails->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
@@ -96,6 +107,7 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
                                     static_cast<QAbstractItemView *>(m_pDetails)})
         SetupView(view);
+    AttachModel(ItemView());
 
     m_pStack = new QStackedLayout(this);
     m_pStack->setContentsMargins(0, 0, 0, 0);
@@ -118,10 +130,18 @@ CSlListView::~CSlListView()
     m_pModel->SetCommit({});
 }
 
-void CSlListView::SetupView(QAbstractItemView *view)
+void CSlListView::AttachModel(QAbstractItemView *view)
 {
+    // Only the shown view follows the model: a hidden one would lay out every row of each
+    // new listing for nothing.
+    QAbstractItemView *other = view == m_pDetails ? static_cast<QAbstractItemView *>(m_pIcons) : m_pDetails;
+    other->setModel(nullptr);
     view->setModel(m_pModel);
     view->setSelectionModel(m_pSelection);
+}
+
+void CSlListView::SetupView(QAbstractItemView *view)
+{
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     // F2 and Enter are the frame's accelerators; editing starts only through StartRename/NewItem.
@@ -184,7 +204,7 @@ void CSlListView::ApplyColumns()
     const std::span<const int> keys = ColumnKeysOfKind(m_nKind);
     if (keys.empty())
         return;
-    QHeaderView *header = m_pDetails->header();
+    QHeaderView *header = m_pDetails->horizontalHeader();
     const int count = int(keys.size());
     for (int pos = 0; pos < count; ++pos)
         header->resizeSection(pos, m_settings.m_anColumnWidth[size_t(keys[size_t(pos)])]);
@@ -200,7 +220,7 @@ void CSlListView::SaveColumns()
     if (m_nKind < 0 || !(m_settings.m_nViewStyle & 0x1))
         return;
     const std::span<const int> keys = ColumnKeysOfKind(m_nKind);
-    const QHeaderView *header = m_pDetails->header();
+    const QHeaderView *header = m_pDetails->horizontalHeader();
     const int count = std::min(int(keys.size()), header->count());
     CListSettings::ColumnOrder &order = m_settings.m_anColumnOrder[size_t(m_nKind)];
     for (int pos = 0; pos < count; ++pos) {
@@ -219,6 +239,11 @@ void CSlListView::SetViewMode(int mode)
     const bool hadFocus = ItemView()->hasFocus();
     m_settings.m_nViewStyle = (m_settings.m_nViewStyle & ~VIEWSTYLE_MODE_MASK) | mode;
     m_nViewMode = mode;
+    AttachModel(ItemView());
+    if (mode == 1) {
+        ApplyColumns();
+        SetSortIndicator();
+    }
     m_pStack->setCurrentIndex(mode);
     if (hadFocus)
         ItemView()->setFocus();
@@ -230,7 +255,7 @@ void CSlListView::SetViewMode(int mode)
 
 void CSlListView::SetSortIndicator()
 {
-    QHeaderView *header = m_pDetails->header();
+    QHeaderView *header = m_pDetails->horizontalHeader();
     if (m_nKind == LK_DRIVES || m_nKind < 0 || m_bUnsorted) {
         header->setSortIndicator(-1, Qt::AscendingOrder);
         return;

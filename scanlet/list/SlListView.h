@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/platform/FolderWatch.h"
 #include "scanlet/list/DriveRoots.h"
+#include "scanlet/list/SlChangeWatch.h"
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
 
@@ -17,7 +17,7 @@ class QItemSelectionModel;
 class QListView;
 class QMenu;
 class QStackedLayout;
-class QTreeView;
+class QTableView;
 struct CListSettings;
 
 // The browser's file list: a details view and a large-icon view over one model and one
@@ -60,6 +60,8 @@ public:
     bool IsMaskActive() const { return m_mask.IsActive(); }
     QString MaskText() const { return m_mask.Text(); }
     bool IsBusy() const { return m_bBusy; }
+    // The shown folder changed and PollChanges has not looked yet.
+    bool IsChangePending() const { return m_watch.IsChangePending(); }
     bool IsStoppable() const { return m_bStoppable; }
     bool IsExpandSubfolders() const { return m_bExpandSubfolders; }
     int SelectedCount() const;
@@ -84,6 +86,7 @@ protected:
 
 private:
     void SetupView(QAbstractItemView *view);
+    void AttachModel(QAbstractItemView *view);
     void ApplyColumns();
     void SetSortIndicator();
     void OnHeaderClicked(int column);
@@ -92,8 +95,8 @@ private:
     void OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,
                   const std::shared_ptr<SlRowOrder> &order);
     void ShowMenuAt(const QPoint &globalPos);
-    void OnListed(const std::shared_ptr<const SlListResult> &result);
-    void ShowListing(const SlListResult &result);
+    void OnListed(const std::shared_ptr<SlListResult> &result);
+    void ShowListing(SlListResult &result);
     void OnDriveSpace(quint64 generation, int index, const QString &total, const QString &free,
                       const QString &cluster);
     void SetBusy(bool busy);
@@ -117,11 +120,11 @@ private:
     IListHost &m_host;
     CSlListModel *m_pModel = nullptr;
     QItemSelectionModel *m_pSelection = nullptr;
-    QTreeView *m_pDetails = nullptr;
+    QTableView *m_pDetails = nullptr;
     QListView *m_pIcons = nullptr;
     QStackedLayout *m_pStack = nullptr;
     CSlListing m_listing;
-    Platform::CFolderWatch m_watch;
+    CSlChangeWatch m_watch;
     CSlFileMask m_mask;
 
     QString m_strCurrentFolder;

@@ -10,6 +10,7 @@
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QTimer>
 
@@ -19,6 +20,18 @@ namespace {
 bool IsPlainName(const QString &name)
 {
     return !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+// The process's file-creation mask, read without changing it (umask() would, for every thread).
+quint32 CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return line.mid(6).trimmed().toUInt(nullptr, 8);
+    }
+    return 022;
 }
 
 } // namespace
@@ -67,7 +80,9 @@ bool CSlListView::CommitNewItem(const QString &text)
         ok = Platform::CreateDirectory(target);
     } else {
         Platform::FileHandle file;
-        ok = file.OpenWrite(target, true) && file.Close();
+        // Written under a temporary name (mode 0600) and committed without replacing anything;
+        // the new file gets the mode a plain create would give it.
+        ok = file.OpenWrite(target, true) && file.SetMode(0666 & ~CurrentUmask()) && file.Close();
     }
     if (!ok) {
         ShowErrorLater(GetErrorText(), true);

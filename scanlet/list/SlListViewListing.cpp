@@ -19,9 +19,7 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     if (path && !byPath)
         m_settings.m_strBrowseFolder = *path;
     if (path && *path != m_strPendingPath) {
-        m_watch.Clear();
-        if (!byPath)
-            m_watch.AddFolder(*path);
+        m_watch.Watch(byPath ? QString() : *path);
     } else if (path && !m_bForceRelist) {
         return; // the same folder again: not listed unless a refresh forced it
     }
@@ -44,7 +42,7 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
 
 void CSlListView::ShowDrives(DriveRoot root)
 {
-    m_watch.Clear();
+    m_watch.Watch({});
     m_settings.m_strBrowseFolder.clear();
     m_driveRoot = root;
     m_strPendingPath = DriveRootName(root);
@@ -64,7 +62,8 @@ void CSlListView::StartListing(CSlListing::Request request)
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
     request.bDirection = m_bDirection;
     SetBusy(true);
-    m_listing.Start(request);
+    // Through the watch's thread, in order with the watch requests.
+    m_watch.Run([listing = &m_listing, request] { listing->Start(request); });
     m_host.UpdateCommands();
 }
 
@@ -100,7 +99,7 @@ void CSlListView::PollChanges()
     ShowFolder();
 }
 
-void CSlListView::OnListed(const std::shared_ptr<const SlListResult> &result)
+void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
 {
     if (result->nGeneration != m_nGeneration)
         return; // superseded by a newer request
@@ -122,7 +121,7 @@ void CSlListView::OnListed(const std::shared_ptr<const SlListResult> &result)
     Q_EMIT ListingDone(true);
 }
 
-void CSlListView::ShowListing(const SlListResult &result)
+void CSlListView::ShowListing(SlListResult &result)
 {
     if (result.bDrives) {
         m_pModel->SetDrives(result.aDrives);
@@ -135,7 +134,7 @@ void CSlListView::ShowListing(const SlListResult &result)
     m_strCurrentFolder = result.strFolder;
     m_strFreeSpace = result.strFreeSpace;
     m_nFileBytes = result.nFileBytes;
-    m_pModel->SetListing(result.pList, result.aOrder);
+    m_pModel->SetListing(result.pList, std::move(result.aOrder), std::move(result.aShellInfo));
     m_bUnsorted = false;
     SetSortIndicator();
     const int row = m_strSelectName.isEmpty() ? -1 : m_pModel->RowOfName(m_strSelectName);

@@ -66,6 +66,7 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
     result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection);
+    result.aShellInfo.resize(size_t(list->GetCount()));
     result.nSortColumnKey = request.nSortColumnKey;
     result.bDirection = request.bDirection;
     result.strFreeSpace = FreeSpaceText(request.strPath);

@@ -5,11 +5,12 @@
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlFindFiles.h"
 #include "scanlet/list/SlRowSort.h"
+#include "scanlet/list/SlShellInfo.h"
 
 #include <QObject>
 #include <memory>
 
-// What one listing pass produced. Made by the worker, read-only once handed over.
+// What one listing pass produced. Made by the worker; the list view takes its parts over.
 struct SlListResult {
     quint64 nGeneration = 0;
     bool bOk = false;
@@ -17,6 +18,7 @@ struct SlListResult {
     QString strFolder;
     std::shared_ptr<const CSlFindFiles> pList;
     SlRowOrder aOrder;
+    std::vector<ShellInfo> aShellInfo; // one empty record per entry
     int nSortColumnKey = 0;       // the sort aOrder follows
     bool bDirection = false;
     quint64 nFileBytes = 0;       // all files together, for the status total
@@ -60,7 +62,7 @@ public:
 Q_SIGNALS:
     void Sorted(quint64 generation, std::shared_ptr<const CSlFindFiles> list,
                 std::shared_ptr<SlRowOrder> order);
-    void Listed(std::shared_ptr<const SlListResult> result);
+    void Listed(std::shared_ptr<SlListResult> result);
     void DriveSpace(quint64 generation, int index, const QString &total, const QString &free,
                     const QString &cluster);
 

@@ -6,7 +6,7 @@
 #include "tests/support/TestTree.h"
 
 #include <QHeaderView>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -14,8 +14,8 @@ namespace {
 
 void ClickHeader(CSlListView &view, int logical)
 {
-    auto *tree = qobject_cast<QTreeView *>(view.ItemView());
-    QHeaderView *header = tree->header();
+    auto *tree = qobject_cast<QTableView *>(view.ItemView());
+    QHeaderView *header = tree->horizontalHeader();
     const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
 }
@@ -75,8 +75,8 @@ void tst_SlListing::headerClicksSort()
         ClickHeader(*window.view, section);
     QCOMPARE(window.Names(), order);
     QCOMPARE(window.view->SortDirection(), direction);
-    auto *details = qobject_cast<QTreeView *>(window.view->ItemView());
-    QCOMPARE(details->header()->sortIndicatorSection(), clicks.isEmpty() ? 0 : clicks.last());
+    auto *details = qobject_cast<QTableView *>(window.view->ItemView());
+    QCOMPARE(details->horizontalHeader()->sortIndicatorSection(), clicks.isEmpty() ? 0 : clicks.last());
     // The order holds for a relist of the same folder too (sorted on the worker).
     QVERIFY(window.Show(tree.Root()));
     QCOMPARE(window.Names(), order);
