@@ -313,8 +313,12 @@ QString CSlListModel::EntryText(const CFindData &entry, int key, const ShellInfo
             return u"."_s;
         return EndsWithSlash(entry.m_strSubPath) ? entry.m_strSubPath : entry.m_strSubPath + u'/';
     case CK_PACKED:
+        if (entry.m_nAuxSize == ~quint64(0))
+            return {}; // archives: the format does not tell the packed size
         return FormatNumber(entry.m_nAuxSize & 0xFFFFFFFFu);
     case CK_RATIO:
+        if (entry.m_nAuxSize == ~quint64(0))
+            return {};
         return FormatPrintf(u"%d%%"_s, {QString::number(int(entry.m_nAuxSize >> 32) / 10)});
     }
     return {};

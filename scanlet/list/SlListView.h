@@ -3,6 +3,7 @@
 
 #include "scanlet/list/DriveRoots.h"
 #include "scanlet/list/SlChangeWatch.h"
+#include "scanlet/list/SlExtractJob.h"
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
 
@@ -18,6 +19,7 @@ class QListView;
 class QMenu;
 class QStackedLayout;
 class QTableView;
+class QTemporaryDir;
 struct CListSettings;
 
 // The browser's file list: a details view and a large-icon view over one model and one
@@ -77,9 +79,18 @@ public:
     CSlListModel *Model() const { return m_pModel; }
     Hooks m_hooks;
 
+    // Archives (SlListViewArchive.cpp).
+    // Extract Here: the selected archives, each into a folder of its name beside it; in an
+    // archive listing the whole shown archive (not while the focused list has a selection).
+    void ExtractHere();
+    bool CanExtractHere() const;
+    int ExtractsRunning() const;
+
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
     void ListingDone(bool ok);
+    // An extraction ended and was reported (clean: nothing refused, nothing failed).
+    void ExtractDone(bool clean);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,6 +134,16 @@ private:
     QTableView *m_pDetails = nullptr;
     QListView *m_pIcons = nullptr;
     QStackedLayout *m_pStack = nullptr;
+    // Archives: entries opened from the archive shown are extracted into a private temporary
+    // folder, removed with the view.
+    bool OpenArchiveItem(int row);
+    void StartExtract(const QString &archive);
+    void OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag);
+    QString TempFolderFor();
+    CSlExtractJob *m_pExtract = nullptr;
+    std::shared_ptr<QTemporaryDir> m_pTempDir;
+    int m_nTempCount = 0;
+
     CSlListing m_listing;
     CSlChangeWatch m_watch;
     CSlFileMask m_mask;

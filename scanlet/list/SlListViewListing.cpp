@@ -6,6 +6,7 @@
 #include "common/PrintfText.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlArchivePath.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
@@ -18,8 +19,12 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
 {
     if (path && !byPath)
         m_settings.m_strBrowseFolder = *path;
+    // Archives: a file with an archive extension, or a path running through one.
+    QString archivePath;
+    QString archiveFolder;
+    const bool archive = SplitArchivePath(path ? *path : m_strPendingPath, archivePath, archiveFolder);
     if (path && *path != m_strPendingPath) {
-        m_watch.Watch(byPath ? QString() : *path);
+        m_watch.Watch(byPath || archive ? QString() : *path);
     } else if (path && !m_bForceRelist) {
         return; // the same folder again: not listed unless a refresh forced it
     }
@@ -31,12 +36,16 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     m_bUnsorted = false;
     m_host.SetTitle(path, true);
     m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_LISTING), {m_strPendingPath}));
-    if (m_nKind != LK_FILES)
-        SetListKind(LK_FILES);
+    const int kind = archive ? LK_ARCHIVE : LK_FILES;
+    if (m_nKind != kind)
+        SetListKind(kind);
     else if (m_strPendingPath != m_strCurrentFolder)
         m_pModel->Clear(); // another folder: the old entries go at once
     CSlListing::Request request;
     request.strPath = m_strPendingPath;
+    request.bArchive = archive;
+    request.strArchivePath = archivePath;
+    request.strArchiveFolder = archiveFolder;
     StartListing(request);
 }
 
@@ -110,7 +119,10 @@ void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
         m_strSelectName.clear();
         UpdateStatus();
         m_host.UpdateCommands();
-        ShowError(GetErrorText(result->nError));
+        // An archive that cannot be read says why in libarchive's words.
+        ShowError(result->strErrorText.isEmpty()
+                      ? GetErrorText(result->nError)
+                      : FormatPrintf(LoadSlString(IDS_SL_ARCHIVE_UNREADABLE), {result->strErrorText}));
         Q_EMIT ListingDone(false);
         return;
     }

@@ -46,6 +46,8 @@ void CSlListView::OpenItem(int row)
         m_host.NavigateTo(m_pModel->FullPath(row));
         return;
     }
+    if (OpenArchiveItem(row))
+        return;
     OpenFile(row);
 }
 
@@ -112,6 +114,12 @@ void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
     QAction *rename = menu.addAction(LoadSlString(IDS_SL_MENU_RENAME), this, &CSlListView::StartRename);
     rename->setObjectName(u"actionRename"_s);
     rename->setEnabled(CanRename());
+
+    // Archives: Extract Here.
+    if (CanExtractHere()) {
+        menu.addAction(LoadSlString(IDS_SL_MENU_EXTRACT), this, &CSlListView::ExtractHere)
+            ->setObjectName(u"actionExtractHere"_s);
+    }
 
     menu.addSeparator();
     menu.addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [this] {

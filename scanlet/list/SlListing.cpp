@@ -53,11 +53,16 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
 {
     auto list = std::make_shared<CSlFindFiles>();
     list->m_bArchive = request.bArchive;
+    list->m_strArchiveFolder = request.strArchiveFolder;
     list->m_mask = request.mask;
     result.strFolder = request.strPath;
-    result.bOk = list->ListFolder(request.strPath, 0, FF_FILES | FF_DIRS, &restart);
+    if (request.bArchive)
+        result.bOk = list->ListFolder(request.strArchivePath, 0, FF_FILES | FF_DIRS | FF_RAW, &restart);
+    else
+        result.bOk = list->ListFolder(request.strPath, 0, FF_FILES | FF_DIRS, &restart);
     if (!result.bOk) {
         result.nError = Platform::GetLastError();
+        result.strErrorText = list->ArchiveError();
         return;
     }
     if (restart.load())
@@ -69,7 +74,8 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     result.aShellInfo.resize(size_t(list->GetCount()));
     result.nSortColumnKey = request.nSortColumnKey;
     result.bDirection = request.bDirection;
-    result.strFreeSpace = FreeSpaceText(request.strPath);
+    if (!request.bArchive) // no free space is shown inside an archive
+        result.strFreeSpace = FreeSpaceText(request.strPath);
     result.pList = std::move(list);
 }
 

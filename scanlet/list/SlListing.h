@@ -25,6 +25,8 @@ struct SlListResult {
     QString strFreeSpace;         // the free-space pane: mount point, free text and " free"
     bool bDrives = false;
     QList<DriveItem> aDrives;
+    // Archive listings: libarchive's text when the archive could not be read.
+    QString strErrorText;
 };
 
 // The listing worker. Each request bumps a generation; a request while a pass runs sets the
@@ -42,6 +44,10 @@ public:
         DriveRoot root = DriveRoot::Computer;
         QString strPath;
         bool bArchive = false;
+        // Archive listings: the archive file and the folder inside it (empty: all of it);
+        // strPath is the path as asked for.
+        QString strArchivePath;
+        QString strArchiveFolder;
         CSlFileMask mask;
         int nSortColumnKey = 0;
         bool bDirection = false;

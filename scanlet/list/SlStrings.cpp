@@ -42,6 +42,26 @@ QString LoadSlString(int id)
     case IDS_SL_MENU_COPY_PATH: return u"Copy &Path"_s;
     case IDS_SL_MENU_RENAME: return u"Rena&me"_s;
     case IDS_SL_MENU_TERMINAL: return u"Open &Terminal Here"_s;
+    // Archives.
+    case IDS_SL_MENU_EXTRACT: return u"E&xtract Here"_s;
+    case IDS_SL_ARCHIVE_UNREADABLE: return u"The archive cannot be read: %s"_s;
+    case IDS_SL_EXTRACT_FAILED: return u"\"%s\" cannot be extracted: %s"_s;
+    case IDS_SL_EXTRACT_NO_SPACE:
+        return u"\"%s\" needs %s bytes, but only %s bytes are free there. Nothing was extracted."_s;
+    case IDS_SL_EXTRACT_REFUSED: return u"\"%s\": %d entries were not extracted:"_s;
+    case IDS_SL_EXTRACT_MORE: return u"... and %d more"_s;
+    case IDS_SL_OPEN_ENTRY_FAILED: return u"\"%s\" cannot be opened: %s"_s;
+    case IDS_SL_EXTRACT_STATUS: return u"Extracting: %s ..."_s;
+    case IDS_SL_EXR_ABSOLUTE: return u"absolute path"_s;
+    case IDS_SL_EXR_DOTDOT: return u"path leads out of the folder (\"..\")"_s;
+    case IDS_SL_EXR_LINK_OUTSIDE: return u"link points outside the folder"_s;
+    case IDS_SL_EXR_THROUGH_LINK: return u"a link or file stands in its path"_s;
+    case IDS_SL_EXR_EXISTS: return u"exists already"_s;
+    case IDS_SL_EXR_ENCRYPTED: return u"encrypted"_s;
+    case IDS_SL_EXR_SPECIAL: return u"not a file, folder or link"_s;
+    case IDS_SL_EXR_TOO_LARGE: return u"holds more data than the archive declares"_s;
+    case IDS_SL_EXR_READ_FAILED: return u"cannot be decoded"_s;
+    case IDS_SL_EXR_WRITE_FAILED: return u"cannot be written"_s;
     }
     return {};
 }

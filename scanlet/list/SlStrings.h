@@ -46,6 +46,26 @@ enum SlStringId : int {
     IDS_SL_MENU_COPY_PATH,
     IDS_SL_MENU_RENAME,
     IDS_SL_MENU_TERMINAL,
+
+    // Archives.
+    IDS_SL_MENU_EXTRACT = 60200,
+    IDS_SL_ARCHIVE_UNREADABLE,       // "%s": libarchive's text
+    IDS_SL_EXTRACT_FAILED,           // "%s" archive, "%s" why
+    IDS_SL_EXTRACT_NO_SPACE,         // "%s" archive, "%s" needed, "%s" free
+    IDS_SL_EXTRACT_REFUSED,          // "%s" archive, "%d" count; the entries follow
+    IDS_SL_EXTRACT_MORE,             // "%d": entries not shown in the report
+    IDS_SL_OPEN_ENTRY_FAILED,        // "%s" entry, "%s" why
+    IDS_SL_EXTRACT_STATUS,           // "%s": an extraction under way
+    IDS_SL_EXR_ABSOLUTE,             // the reasons, in the order of ExtractRefusalReason
+    IDS_SL_EXR_DOTDOT,
+    IDS_SL_EXR_LINK_OUTSIDE,
+    IDS_SL_EXR_THROUGH_LINK,
+    IDS_SL_EXR_EXISTS,
+    IDS_SL_EXR_ENCRYPTED,
+    IDS_SL_EXR_SPECIAL,
+    IDS_SL_EXR_TOO_LARGE,
+    IDS_SL_EXR_READ_FAILED,
+    IDS_SL_EXR_WRITE_FAILED,
 };
 
 QString LoadSlString(int id);

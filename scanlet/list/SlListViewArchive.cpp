@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Archives in the list: opening one, opening an entry of one, Extract Here.
+#include "scanlet/list/SlListView.h"
+
+#include "common/PathText.h"
+#include "common/PrintfText.h"
+#include "common/platform/Errors.h"
+#include "scanlet/list/Archiver.h"
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/SlArchivePath.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QAbstractItemView>
+#include <QMimeDatabase>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum ExtractTag : int { TAG_EXTRACT_HERE, TAG_OPEN_ENTRY };
+
+// Lines of refused entries a report shows before it says how many more there are.
+constexpr int REPORT_LINES = 20;
+
+QString RefusalText(const ExtractRefusal &refusal)
+{
+    QString text = refusal.strEntry + u": "_s
+        + LoadSlString(IDS_SL_EXR_ABSOLUTE + qBound(0, refusal.nReason, int(EXR_WRITE_FAILED)));
+    if (!refusal.strDetail.isEmpty())
+        text += u" ("_s + refusal.strDetail + u')';
+    return text;
+}
+
+// The message for an extraction that did not go cleanly; empty when it did.
+QString ExtractReport(const ExtractRequest &request, const ExtractResult &result)
+{
+    const QString name = request.strArchive.mid(request.strArchive.lastIndexOf(u'/') + 1);
+    if (result.bNoSpace && result.nWritten == 0 && result.aRefused.isEmpty())
+        return FormatPrintf(LoadSlString(IDS_SL_EXTRACT_NO_SPACE),
+                            {name, FormatNumber(result.nNeeded), FormatNumber(result.nFree)});
+    QStringList lines;
+    if (!result.bOpened || !result.strError.isEmpty())
+        lines.append(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_FAILED), {name, result.strError}));
+    if (!result.aRefused.isEmpty()) {
+        lines.append(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_REFUSED),
+                                  {name, QString::number(result.aRefused.size())}));
+        for (qsizetype i = 0; i < result.aRefused.size() && i < REPORT_LINES; ++i)
+            lines.append(RefusalText(result.aRefused[i]));
+        if (result.aRefused.size() > REPORT_LINES)
+            lines.append(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_MORE),
+                                      {QString::number(result.aRefused.size() - REPORT_LINES)}));
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+bool CSlListView::CanExtractHere() const
+{
+    if (m_nKind == LK_ARCHIVE)
+        return true;
+    const CFindData *entry = m_pModel->EntryAt(FirstSelectedRow());
+    // By name only: no file-system call while menus are updated.
+    return entry && !entry->IsDirectory() && !entry->IsLink()
+        && CArchiver().IsArchive(entry->GetName());
+}
+
+int CSlListView::ExtractsRunning() const
+{
+    return m_pExtract ? m_pExtract->Running() : 0;
+}
+
+void CSlListView::ExtractHere()
+{
+    if (m_nKind == LK_ARCHIVE) {
+        // A selection in the focused list would mean "these entries", which is not offered.
+        if (SelectedCount() > 0 && ItemView()->hasFocus())
+            return;
+        QString archive;
+        QString folder;
+        if (SplitArchivePath(m_strCurrentFolder, archive, folder))
+            StartExtract(archive);
+        return;
+    }
+    for (int row : SelectedRows()) {
+        const CFindData *entry = m_pModel->EntryAt(row);
+        if (entry && !entry->IsDirectory() && !entry->IsLink() && CArchiver().IsArchive(entry->GetName()))
+            StartExtract(m_pModel->FullPath(row));
+    }
+}
+
+void CSlListView::StartExtract(const QString &archive)
+{
+    if (!m_pExtract) {
+        m_pExtract = new CSlExtractJob(this);
+        connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListView::OnExtracted);
+    }
+    ExtractRequest request;
+    request.strArchive = archive;
+    request.strFolder = CArchiver::StripArchiveExtension(archive);
+    m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
+    m_pExtract->Start(request, TAG_EXTRACT_HERE);
+}
+
+bool CSlListView::OpenArchiveItem(int row)
+{
+    const CFindData *entry = m_pModel->EntryAt(row);
+    if (!entry)
+        return false;
+    if (m_nKind != LK_ARCHIVE) {
+        // An archive in a folder opens as a folder.
+        if (entry->IsLink() || !CArchiver().IsArchive(entry->GetName()))
+            return false;
+        m_host.NavigateTo(m_pModel->FullPath(row));
+        return true;
+    }
+    const QString folder = TempFolderFor();
+    if (folder.isEmpty())
+        return true;
+    QString archive;
+    QString inside;
+    if (!SplitArchivePath(m_strCurrentFolder, archive, inside))
+        return true;
+    if (!m_pExtract) {
+        m_pExtract = new CSlExtractJob(this);
+        connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListView::OnExtracted);
+    }
+    ExtractRequest request;
+    request.strArchive = archive;
+    request.strFolder = folder;
+    request.strOnlyEntry = m_pModel->g_fileList->ArchiveEntryPath(*entry);
+    request.bJunkFolders = true;
+    m_pExtract->Start(request, TAG_OPEN_ENTRY);
+    return true;
+}
+
+QString CSlListView::TempFolderFor()
+{
+    if (!m_pTempDir) {
+        m_pTempDir = std::make_shared<QTemporaryDir>(); // mode 0700
+        if (!m_pTempDir->isValid()) {
+            ShowError(m_pTempDir->errorString());
+            m_pTempDir.reset();
+            return {};
+        }
+    }
+    // One folder per opened entry, so entries of the same name in different folders do not meet.
+    return m_pTempDir->filePath(QString::number(++m_nTempCount));
+}
+
+void CSlListView::OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag)
+{
+    if (tag == TAG_OPEN_ENTRY) {
+        if (!result.strExtracted.isEmpty()) {
+            const QString mime = QMimeDatabase().mimeTypeForFile(result.strExtracted, QMimeDatabase::MatchExtension).name();
+            if (m_hooks.openFile)
+                m_hooks.openFile(result.strExtracted, mime);
+        } else {
+            const QString why = !result.aRefused.isEmpty() ? RefusalText(result.aRefused.first())
+                : !result.strError.isEmpty() ? result.strError : GetErrorText(ERROR_FILE_NOT_FOUND);
+            ShowError(FormatPrintf(LoadSlString(IDS_SL_OPEN_ENTRY_FAILED), {request.strOnlyEntry, why}));
+        }
+        Q_EMIT ExtractDone(!result.strExtracted.isEmpty());
+        return;
+    }
+    UpdateStatus();
+    const QString report = ExtractReport(request, result);
+    if (!report.isEmpty())
+        ShowError(report);
+    Q_EMIT ExtractDone(result.IsClean());
+}
