@@ -154,6 +154,12 @@ bool CExtractor::CheckSpace()
         int reason = 0;
         if (CleanEntryPath(entry.strName, clean, reason) && Wanted(clean) && !entry.bDirectory)
             m_result.nNeeded += (entry.nSize + cluster - 1) / cluster * cluster;
+        // At once: a declared size no data backs would otherwise end as a damaged archive.
+        if (m_result.nNeeded > m_result.nFree) {
+            m_result.bNoSpace = true;
+            m_archiver.Close();
+            return false;
+        }
         more = m_archiver.Next();
     }
     if (more == 0) {
@@ -161,10 +167,6 @@ bool CExtractor::CheckSpace()
         return false;
     }
     m_archiver.Close();
-    if (m_result.nNeeded > m_result.nFree) {
-        m_result.bNoSpace = true;
-        return false;
-    }
     return true;
 }
 
