@@ -28,7 +28,7 @@ namespace {
 
 // Commands whose work arrives with later parts of the browser (file operations, archives,
 // folder sizes, thumbnails): shown, but disabled until then.
-constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_EXTRACT, ID_COMPRESS, ID_TREE_SIZE,
+constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_COMPRESS, ID_TREE_SIZE,
                                   ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
                                   ID_SELECT_DUPLICATES};
 
@@ -198,6 +198,7 @@ void CMainFrame::RunCommand(int id)
     case ID_SELECT_ALL: FocusListView(); m_pList->SelectAll(false); break;
     case ID_INVERT_SELECT: FocusListView(); m_pList->SelectAll(true); break;
     case ID_FILE_MASK: m_pList->ToggleMask(); break;
+    case ID_EXTRACT: m_pList->ExtractHere(); break; // archives
     case ID_COPY_PATH: CopyToClipboard(m_pToolBar->PathCombo()->currentText()); break;
     case ID_COPY_TITLE: CopyToClipboard(m_pList->GetCopyTitle()); break;
     case ID_REFRESH: m_pTree->RefreshSelected(); break;
@@ -261,6 +262,7 @@ void CMainFrame::UpdateCommands()
     set(ID_RENAME, IsListActive() && m_pList->CanRename());
     set(ID_REAL_NAME, !drives);
     set(ID_DELETE, false);
+    set(ID_EXTRACT, m_pList->CanExtractHere()); // archives
     for (int id : LATER_COMMANDS)
         set(id, false);
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());

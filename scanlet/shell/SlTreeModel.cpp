@@ -5,6 +5,7 @@
 #include "common/platform/FileSystem.h"
 
 #include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +179,10 @@ QIcon CSlTreeModel::IconOf(const CSlTreeNode *node) const
     case CSlTreeNode::KIND_FOLDER:
         break;
     }
+    if (node->bArchive) { // archives: the icon of their type
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(node->strName, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), provider.icon(QFileIconProvider::File)));
+    }
     return m_iconFolder;
 }
 
@@ -270,7 +275,9 @@ CSlTreeNode *CSlTreeModel::InsertFolder(CSlTreeNode *parent, const SubfolderReco
     if (CSlTreeNode *existing = parent->FindChild(record.strName))
         return existing;
     auto &children = parent->aChildren;
-    const auto at = std::lower_bound(children.begin(), children.end(), record.strName,
+    // Folders come before archive items.
+    const auto folders = std::find_if(children.begin(), children.end(), [](const auto &node) { return node->bArchive; });
+    const auto at = std::lower_bound(children.begin(), folders, record.strName,
                                      [](const auto &node, const QString &name) { return NameLess(node->strName, name); });
     const int row = int(at - children.begin());
     beginInsertRows(IndexOf(parent), row, row);
@@ -280,6 +287,32 @@ CSlTreeNode *CSlTreeModel::InsertFolder(CSlTreeNode *parent, const SubfolderReco
     if (!parent->bHasChildren)
         SetHasChildren(parent, true);
     return node;
+}
+
+// Archives.
+CSlTreeNode *CSlTreeModel::InsertArchive(CSlTreeNode *parent, const QString &name)
+{
+    if (CSlTreeNode *existing = parent->FindChild(name))
+        return existing;
+    auto &children = parent->aChildren;
+    const auto at = std::find_if(children.begin(), children.end(), [&name](const auto &node) {
+        return node->bArchive && NameLess(name, node->strName);
+    });
+    const int row = int(at - children.begin());
+    auto node = NewNode(parent, CSlTreeNode::KIND_FOLDER);
+    node->strName = name;
+    node->strPath = parent->ChildPath(name);
+    node->bArchive = true;
+    node->bHasChildren = false;
+    node->bEnumerated = true; // nothing to read: its entries are the list's
+    node->bNetwork = parent->bNetwork;
+    beginInsertRows(IndexOf(parent), row, row);
+    CSlTreeNode *inserted = children.insert(at, std::move(node))->get();
+    Renumber(children, size_t(row));
+    endInsertRows();
+    if (!parent->bHasChildren)
+        SetHasChildren(parent, true);
+    return inserted;
 }
 
 void CSlTreeModel::RemoveNode(CSlTreeNode *node)

@@ -45,6 +45,9 @@ public:
     // A new subfolder in its sorted place; the existing one when the name is taken.
     CSlTreeNode *InsertFolder(CSlTreeNode *parent, const Platform::SubfolderRecord &record);
     void RemoveNode(CSlTreeNode *node);
+    // Archives: an archive file of parent as its child, after the folders in name order; the
+    // existing child when the name is taken.
+    CSlTreeNode *InsertArchive(CSlTreeNode *parent, const QString &name);
     void SetHasChildren(CSlTreeNode *node, bool has);
 
     static bool NameLess(const QString &a, const QString &b);

@@ -26,6 +26,7 @@ struct CSlTreeNode
     bool bLink = false;        // reached through a symbolic link to a folder
     bool bRemovable = false;
     bool bNetwork = false;
+    bool bArchive = false;     // an archive file standing as a folder (its path is listed by path)
     int nRow = 0;              // position among the siblings, kept by the model
 
     int Row() const { return nRow; }

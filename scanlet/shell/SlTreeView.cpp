@@ -21,6 +21,7 @@ CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { OnCurrentChanged(current); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { OnExpanded(index); });
+    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) { OnArchiveDoubleClicked(index); });
     m_watch.SetCallback([this](const QString &folder, Platform::FolderEvent event, const QString &name,
                                const QString &newName, bool isDir) {
         OnFolderEvent(folder, event, name, newName, isDir);
@@ -92,6 +93,10 @@ void CSlTreeView::OnItemSelected(CSlTreeNode *node)
     if (node->nKind == CSlTreeNode::KIND_ROOT) {
         m_host.ClearPathCombo();
         m_host.ListDrives(node->nRoot);
+        return;
+    }
+    if (node->bArchive) {
+        ShowArchive(node, node->strPath);
         return;
     }
     // A folder removed behind our back: its parent is read again and takes the selection.

@@ -66,6 +66,15 @@ private:
     void NotFound(CSlTreeNode *deepest);
     void EndWalk();
 
+    // Archive items (SlTreeViewArchive.cpp).
+    // The archive file component of node as its child, or null when it names none.
+    CSlTreeNode *InsertArchiveChild(CSlTreeNode *node, const QString &component);
+    // Lists path (the archive or a folder inside it) by path, with node standing for it.
+    void ShowArchive(CSlTreeNode *node, const QString &path);
+    // Every archive of the clicked one's folder is put beside it, in name order.
+    void OnArchiveDoubleClicked(const QModelIndex &index);
+    void PlaceArchives(quint64 parentId, quint64 clickedId, const QStringList &names);
+
     // Following changes (SlTreeViewWatch.cpp).
     void Watch(CSlTreeNode *node);
     void OnNodeDropped(CSlTreeNode *node);

@@ -51,6 +51,14 @@ void CSlTreeView::WalkFrom(CSlTreeNode *node)
             Select(node);
             return;
         }
+        if (node->bArchive) {
+            // The rest of the path lies inside the archive: the list shows that folder of it.
+            const QString target = m_strTarget;
+            EndWalk();
+            Select(node, false);
+            ShowArchive(node, target);
+            return;
+        }
         if (!node->bEnumerated) {
             // Read first; OnEnumDone walks on from here.
             m_nWalkWaitsFor = node->nId;
@@ -64,6 +72,8 @@ void CSlTreeView::WalkFrom(CSlTreeNode *node)
         const qsizetype end = m_strTarget.indexOf(u'/', start);
         const QString component = m_strTarget.mid(start, end < 0 ? -1 : end - start);
         CSlTreeNode *child = node->FindChild(component);
+        if (!child)
+            child = InsertArchiveChild(node, component);
         if (!child) {
             NotFound(node);
             return;

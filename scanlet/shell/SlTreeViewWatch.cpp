@@ -106,7 +106,7 @@ void CSlTreeView::Merge(CSlTreeNode *node, const std::vector<Platform::Subfolder
     const quint64 id = node->nId;
     QStringList gone;
     for (const auto &child : node->aChildren) {
-        if (!names.contains(child->strName))
+        if (!names.contains(child->strName) && !child->bArchive) // archive items are no subfolders
             gone << child->strName;
     }
     for (const QString &name : gone) {
