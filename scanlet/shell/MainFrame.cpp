@@ -3,6 +3,7 @@
 
 #include "common/PrintfText.h"
 #include "common/ui/HistComboBox.h"
+#include "scanlet/list/SlArchivePath.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/BrowsePath.h"
@@ -100,7 +101,10 @@ void CMainFrame::OpenPath(const QString &text)
 {
     const QString path = CleanBrowsePath(text, m_strCurrentFolder);
     PathAndMask target{path, {}};
-    if (!QFileInfo(path).isDir())
+    // Archives: an archive (or a folder inside one) opens as a folder, not as a mask.
+    QString archive;
+    QString inside;
+    if (!QFileInfo(path).isDir() && !SplitArchivePath(path, archive, inside))
         target = SplitPathAndMask(text.trimmed().isEmpty() ? QString() : text.trimmed());
     if (!target.strFolder.isEmpty())
         target.strFolder = CleanBrowsePath(target.strFolder, m_strCurrentFolder);
