@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/Archiver.h"
 #include "scanlet/shell/ScanletApp.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    CArchiver::PinLocalTimeZone(); // before any thread starts
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"scanlet"_s);
     QApplication::setDesktopFileName(u"scanlet"_s);

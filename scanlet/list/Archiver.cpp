@@ -126,6 +126,12 @@ QString CArchiver::StripArchiveExtension(const QString &path)
     return path.left(end - token->strExtension.size() - 1);
 }
 
+void CArchiver::PinLocalTimeZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+}
+
 bool CArchiver::LoadLibraryFor(const QString &path)
 {
     const int library = GetLibraryIndex(path);

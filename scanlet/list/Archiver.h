@@ -69,6 +69,11 @@ public:
     quint64 EntryTime() const { return m_entry.ftLastWrite; }
     quint32 EntryAttributes() const;
 
+    // To be called once at start, before any thread runs: with TZ unset the C library looks at
+    // /etc/localtime again for every local-time conversion, and libarchive makes one for each
+    // zip entry's time. Pinning TZ to the same zone makes those conversions free.
+    static void PinLocalTimeZone();
+
     // libarchive's text for the last failure (empty when none).
     QString ErrorText() const { return m_strError; }
     int m_nLastResult = 0;

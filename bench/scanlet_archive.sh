@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Archives in the browser, on a zip of 20,000 entries (200 folders of 100 text files):
+#  - listing it in the view (kind 4, shown sorted), against `unzip -l`;
+#  - extracting it (the Extract Here worker), against `unzip -q` and `bsdtar -xf` when present;
+#  - the longest gap of a 5 ms timer on the UI thread while the view lists and extracts it.
+# Pairs run A B A B ...; the median of the per-pair ratios ours/theirs is reported. Both sides
+# include their process start.
+# Usage: bench/scanlet_archive.sh [ROUNDS] [WORKDIR]   (WORKDIR default: /dev/shm when it fits)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+rounds=${1:-7}
+install_missing unzip:unzip zip:zip bc:bc
+work=$(choose_work_dir scanlet_archive 600000 "${2:-}")
+[ "$work" = /dev/shm/scanlet_archive ] && trap 'rm -rf "$work"' EXIT
+build_bench_targets bench_scanlet_archive
+driver="$bench_build/bench/bench_scanlet_archive"
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$work"
+
+zipfile="$work/big.zip"
+if [ ! -f "$zipfile" ]; then
+    echo "making $zipfile ..."
+    src="$work/src"
+    rm -rf "$src" && mkdir -p "$src"
+    python3 - "$src" <<'PY'
+import os, random, sys
+random.seed(7)
+words = [''.join(random.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(random.randint(2, 9)))
+         for _ in range(2000)]
+root = sys.argv[1]
+for d in range(200):
+    folder = os.path.join(root, 'dir%03d' % d)
+    os.makedirs(folder)
+    for f in range(100):
+        text = ' '.join(random.choice(words) for _ in range(random.randint(50, 600)))
+        with open(os.path.join(folder, 'file%03d.txt' % f), 'w') as out:
+            out.write(text)
+PY
+    (cd "$src" && zip -qr "$zipfile" .)
+    rm -rf "$src"
+fi
+echo "archive: $(du -h "$zipfile" | cut -f1), $(unzip -l "$zipfile" | tail -1)"
+
+pairs() { # label ours... -- theirs...
+    local label=$1; shift
+    local ours=() theirs=()
+    while [ "$1" != -- ]; do ours+=("$1"); shift; done
+    shift
+    theirs=("$@")
+    local ratios=() ta tb
+    for _ in $(seq "$rounds"); do
+        prepare
+        ta=$(timed "${ours[@]}")
+        prepare
+        tb=$(timed "${theirs[@]}")
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  theirs ${tb}s"
+    done
+    printf '%s\n' "${ratios[@]}" | median | xargs printf "  $label median ratio ours/theirs: %s\n"
+}
+
+prepare() { :; }
+echo "== listing 20,000 entries: view vs unzip -l"
+"$driver" list "$zipfile"; unzip -l "$zipfile" >/dev/null
+pairs "listing" "$driver" list "$zipfile" -- unzip -l "$zipfile"
+
+out="$work/out"
+prepare() { rm -rf "$out"; mkdir -p "$out"; sync; }
+echo "== extracting: Extract Here worker vs unzip -q"
+pairs "extract vs unzip" "$driver" extract "$zipfile" "$out/x" -- unzip -q "$zipfile" -d "$out/x"
+if command -v bsdtar >/dev/null; then
+    echo "== extracting: Extract Here worker vs bsdtar -xf"
+    pairs "extract vs bsdtar" "$driver" extract "$zipfile" "$out/x" -- bsdtar -xf "$zipfile" -C "$out"
+fi
+
+echo "== UI thread while the view lists the archive and extracts it"
+for _ in 1 2 3; do
+    rm -rf "$work/big"
+    "$driver" probe "$zipfile" | sed 's/^/  /'
+done
+rm -rf "$work/big" "$out"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "(load average during the run: $load on $(nproc) cores; wall gaps include waiting for a core)"
