@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <dirent.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void hostileEntries();
     void refusalsAreReported();
     void nameNotUtf8RoundTrips();
+    void unsupportedMethodIsRefused();
+    void cancelLeavesNoPartialFile();
     void declaredSizeBeyondFreeSpace();
     void bombOnSmallFileSystem();
 };
@@ -264,6 +267,64 @@ void tst_ArchiveExtract::nameNotUtf8RoundTrips()
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(window.opened.size(), 1);
     QCOMPARE(Platform::EncodeName(window.opened.first()).endsWith(bad), true);
+}
+
+void tst_ArchiveExtract::unsupportedMethodIsRefused()
+{
+    TestTree tree;
+    QVERIFY(WriteArchive(tree.Path(u"m.zip"_s), FixtureFormat::Zip,
+                         {FixtureEntry::F("odd.txt", "packed oddly"), FixtureEntry::F("fine.txt", "fine")}));
+    // The first entry claims a compression method nothing here decodes (97), in both headers.
+    QByteArray zip = tree.Read(u"m.zip"_s);
+    QVERIFY(zip.startsWith("PK\x03\x04"));
+    zip[8] = char(97);
+    zip[9] = 0;
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    QVERIFY(central > 0);
+    zip[central + 10] = char(97);
+    zip[central + 11] = 0;
+    tree.MakeFile(u"m.zip"_s, zip);
+    ListWindow window;
+    QVERIFY(window.Show(tree.Path(u"m.zip"_s)));
+    QCOMPARE(window.Names(), (QStringList{u"fine.txt"_s, u"odd.txt"_s}));
+    const ExtractResult result = Extract(tree.Path(u"m.zip"_s), tree.Path(u"m"_s));
+    QCOMPARE(Reasons(result), QList<int>{EXR_READ_FAILED});
+    QCOMPARE(result.aRefused.first().strEntry, u"odd.txt"_s);
+    QVERIFY(!result.aRefused.first().strDetail.isEmpty());
+    QCOMPARE(Walk(QFile::encodeName(tree.Path(u"m"_s))), QList<QByteArray>{"fine.txt"});
+    // Opening it says why instead of opening anything.
+    QSignalSpy done(window.view.get(), &CSlListView::ExtractDone);
+    window.view->ItemView()->setFocus();
+    window.Select({u"odd.txt"_s});
+    window.view->OpenFocusedItem();
+    QTRY_COMPARE(done.size(), 1);
+    QVERIFY(window.opened.isEmpty());
+    QCOMPARE(window.errors.size(), 1);
+    QVERIFY2(window.errors.first().contains(u"cannot be decoded"_s), qPrintable(window.errors.first()));
+}
+
+void tst_ArchiveExtract::cancelLeavesNoPartialFile()
+{
+    TestTree tree;
+    QVERIFY(WriteArchive(tree.Path(u"big.zip"_s), FixtureFormat::Zip,
+                         {FixtureEntry::F("small.txt", "s"), FixtureEntry::F("big.bin", QByteArray(256 << 20, '\0'))}));
+    ExtractRequest request;
+    request.strArchive = tree.Path(u"big.zip"_s);
+    request.strFolder = tree.Path(u"big"_s);
+    std::atomic_int cancel{0};
+    ExtractResult result;
+    std::thread worker([&] { result = ExtractArchive(request, &cancel); });
+    // Cancelled while big.bin is being written under its temporary name.
+    const QByteArray target = QFile::encodeName(tree.Path(u"big"_s));
+    const bool writing = QTest::qWaitFor([&] {
+        const QList<QByteArray> names = Walk(target);
+        return std::any_of(names.begin(), names.end(), [](const QByteArray &n) { return n.startsWith(".~tmp"); });
+    }, 10000);
+    cancel.store(1);
+    worker.join();
+    QVERIFY(writing);
+    QVERIFY(result.bCancelled);
+    QCOMPARE(Walk(target), QList<QByteArray>{"small.txt"});
 }
 
 void tst_ArchiveExtract::declaredSizeBeyondFreeSpace()
