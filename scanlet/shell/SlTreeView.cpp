@@ -96,6 +96,11 @@ void CSlTreeView::OnItemSelected(CSlTreeNode *node)
         return;
     }
     if (node->bArchive) {
+        // An archive deleted behind our back: its item goes and the folder is shown.
+        if (Platform::GetFileAttributes(node->strPath) == INVALID_FILE_ATTRIBUTES) {
+            RemoveKeepingSelection(node);
+            return;
+        }
         ShowArchive(node, node->strPath);
         return;
     }

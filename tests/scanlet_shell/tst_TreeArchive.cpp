@@ -3,6 +3,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,14 @@ private Q_SLOTS:
         m_host->calls.clear();
         m_view->setCurrentIndex(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a/pack.zip"_s) + u" (by path)"_s});
+        // Deleted meanwhile: clicking it removes the item and shows its folder.
+        Locate(u"a/b"_s);
+        QVERIFY(QFile::remove(P(u"a/pack.zip"_s)));
+        m_host->calls.clear();
+        m_view->setCurrentIndex(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))));
+        QCOMPARE(m_view->SelectedPath(), P(u"a"_s));
+        QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a"_s)});
+        QVERIFY(!ChildNames(*m_view->TreeModel(), P(u"a"_s)).contains(u"pack.zip"_s));
     }
 
     // A path inside the archive: the archive is selected and the list shows that folder of it.
