@@ -81,6 +81,9 @@ snap() {
 
 start -root:"$docs"
 snap details
+# Into the list, onto its fifth entry (the first file), then its context menu.
+xdotool key --window "$window" Tab
+for i in 1 2 3 4 5; do xdotool key --window "$window" Down; done
 xdotool key --window "$window" shift+F10
 sleep 0.5
 snap menu
