@@ -19,11 +19,11 @@ namespace {
 QLineEdit *OpenEditor(const ListWindow &window)
 {
     QLineEdit *editor = nullptr;
-    QTest::qWaitFor([&] {
+    const bool open = QTest::qWaitFor([&] {
         editor = window.view->ItemView()->viewport()->findChild<QLineEdit *>();
         return editor && editor->isVisible();
     }, 5000);
-    return editor;
+    return open ? editor : nullptr;
 }
 
 // Types text into the open editor and commits it with Enter; returns once the editor is gone
