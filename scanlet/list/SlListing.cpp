@@ -76,6 +76,7 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     }
     if (restart.load())
         return;
+    list->ShrinkToFit(); // the listing is kept while it is shown
     for (const CFindData &entry : *list)
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
