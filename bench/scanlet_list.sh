@@ -53,8 +53,7 @@ busy="$work/busy"
 rm -rf "$busy" && mkdir -p "$busy"
 (cd "$busy" && seq -f 'old%06g' 0 9999 | xargs touch)
 # Keeps up 1,000 new files a second by the clock, however long each batch takes.
-writer() {
-    python3 - "$busy" <<'PY'
+python3 - "$busy" <<'PY' &
 import os, sys, time
 folder, start, made = sys.argv[1], time.monotonic(), 0
 while True:
@@ -64,8 +63,6 @@ while True:
         made += 1
     time.sleep(0.01)
 PY
-}
-writer &
 writer_pid=$!
 echo "  $("$driver" watch "$busy" 10 2>/dev/null)"
 kill "$writer_pid"
