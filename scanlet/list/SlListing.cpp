@@ -5,9 +5,11 @@
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlStrings.h"
 
+#include <QMimeDatabase>
 #include <QMutex>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +67,10 @@ QString FreeSpaceText(const QString &folder)
 void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &restart,
                     SlListResult &result)
 {
+    // The first type lookup loads the shared MIME database, which takes tens of milliseconds:
+    // here, not when the first row is drawn.
+    static std::once_flag mimeLoaded;
+    std::call_once(mimeLoaded, [] { QMimeDatabase().mimeTypesForFileName(u"a.txt"_s); });
     auto list = std::make_shared<CSlFindFiles>();
     list->m_bArchive = request.bArchive;
     list->m_mask = request.mask;
