@@ -44,7 +44,6 @@ void CSlListView::ShowDrives(DriveRoot root)
 {
     m_watch.Watch({});
     m_settings.m_strBrowseFolder.clear();
-    m_driveRoot = root;
     m_strPendingPath = DriveRootName(root);
     m_host.SetTitle(m_strPendingPath, false);
     SetListKind(LK_DRIVES);
