@@ -134,10 +134,17 @@ void CSlListView::AttachModel(QAbstractItemView *view)
 {
     // Only the shown view follows the model: a hidden one would lay out every row of each
     // new listing for nothing.
+    // setModel gives a view a selection model of its own; the shared one replaces it.
     QAbstractItemView *other = view == m_pDetails ? static_cast<QAbstractItemView *>(m_pIcons) : m_pDetails;
+    QItemSelectionModel *stale = other->selectionModel();
     other->setModel(nullptr);
+    if (stale != m_pSelection)
+        delete stale;
     view->setModel(m_pModel);
+    QItemSelectionModel *made = view->selectionModel();
     view->setSelectionModel(m_pSelection);
+    if (made != m_pSelection)
+        delete made;
 }
 
 void CSlListView::SetupView(QAbstractItemView *view)
