@@ -68,6 +68,10 @@ void CSlListModel::ReleaseListing()
     if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN)
         std::thread([old = std::move(g_fileList)]() mutable { old.reset(); }).detach();
     g_fileList.reset();
+    // icons and thumbnails: the images belong to the listing
+    m_aImages.clear();
+    m_typeTiles.clear();
+    m_aRowOf.clear();
 }
 
 void CSlListModel::SetKind(int kind)
@@ -141,6 +145,7 @@ void CSlListModel::SetOrder(SlRowOrder order)
 {
     beginResetModel();
     m_aOrder = std::move(order);
+    m_aRowOf.clear(); // icons and thumbnails
     endResetModel();
 }
 
@@ -272,7 +277,7 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
         return entry.GetName();
     case Qt::DecorationRole:
         if (index.column() == 0)
-            return m_types.At(InfoOf(entryIndex).iconIndex).icon;
+            return EntryDecoration(entryIndex);
         break;
     case Qt::ToolTipRole:
         if (index.column() == 0)

@@ -5,6 +5,7 @@
 #include "scanlet/list/SlChangeWatch.h"
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
+#include "scanlet/list/SlThumbLoader.h"
 
 #include <QWidget>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     void ToggleMask();
     void PollChanges();
     void SetListKind(int kind);
-    void SetViewMode(int mode);           // 0 large icons, 1 details
+    void SetViewMode(int mode);           // 0 large icons, 1 details, 2 thumbnails
     void SelectAll(bool invert);
     void NewItem(bool folder);
     void StartRename();                   // F2
@@ -76,6 +77,11 @@ public:
     bool SortDirection() const { return m_bDirection; }
     CSlListModel *Model() const { return m_pModel; }
     Hooks m_hooks;
+
+    // Icons and thumbnails.
+    bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
+    CSlThumbLoader *ThumbLoader() const { return m_pLoader; }
+    QString m_strThumbCacheRoot;          // the thumbnail cache (the desktop's by default)
 
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
@@ -116,6 +122,16 @@ private:
     void ShowError(const QString &text);
     void BuildContextMenu(QMenu &menu, const QList<int> &rows);
 
+    // Icons and thumbnails (SlListViewThumbs.cpp).
+    void SetupThumbnails();
+    void ApplyThumbnailLook();
+    void StartLoader();
+    void OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results);
+    void ServeVisibleLater();
+    void ServeVisibleFirst();
+    std::vector<qint32> VisibleEntries() const;
+    void UpdateThumbList();
+
     CListSettings &m_settings;
     IListHost &m_host;
     CSlListModel *m_pModel = nullptr;
@@ -145,4 +161,8 @@ private:
     bool m_bNewFolder = false;
     bool m_bEditing = false;    // an inline editor is open (editing starts only in EditRow)
     bool m_bReedit = false;     // a failed creation puts the placeholder back into editing
+
+    // Icons and thumbnails.
+    CSlThumbLoader *m_pLoader = nullptr;
+    bool m_bServePending = false; // a scroll asked the loader to serve the screen next
 };
