@@ -26,6 +26,7 @@ struct CSlThumbLoader::Run {
     std::vector<SlThumbResult> aPending; // found, not yet delivered
     bool bDeliveryPosted = false;
     int nActive = 0;                     // threads still serving
+    bool bEnded = false;                 // every entry served and delivered (UI thread)
 };
 
 namespace {
@@ -164,10 +165,7 @@ void CSlThumbLoader::Stop()
 
 bool CSlThumbLoader::IsRunning() const
 {
-    if (!m_pRun)
-        return false;
-    QMutexLocker lock(&m_pRun->mutex);
-    return m_pRun->nActive > 0;
+    return m_pRun && !m_pRun->bEnded;
 }
 
 void CSlThumbLoader::ServeFirst(const std::vector<qint32> &entries)
@@ -200,5 +198,6 @@ void CSlThumbLoader::End(const std::shared_ptr<Run> &run)
     for (std::thread &thread : run->aThreads)
         thread.join(); // all have returned from their loops; this only reaps them
     run->aThreads.clear();
+    run->bEnded = true;
     Q_EMIT Finished(run->job.nGeneration);
 }

@@ -44,6 +44,7 @@ public:
     // Ends the run and waits for its threads; a thread ends at its next read (a picture being
     // decoded is abandoned), so this takes milliseconds. Results not yet delivered are dropped.
     void Stop();
+    // A run was started and has not delivered everything yet.
     bool IsRunning() const;
     // The entries now on screen, in row order: served next.
     void ServeFirst(const std::vector<qint32> &entries);
