@@ -7,6 +7,8 @@
 #include "scanlet/list/SlListing.h"
 #include "scanlet/list/SlThumbLoader.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -131,6 +133,7 @@ private:
     void ServeVisibleFirst();
     std::vector<qint32> VisibleEntries() const;
     void UpdateThumbList();
+    std::vector<qint32> ReuseThumbnails();
 
     CListSettings &m_settings;
     IListHost &m_host;
@@ -165,4 +168,13 @@ private:
     // Icons and thumbnails.
     CSlThumbLoader *m_pLoader = nullptr;
     bool m_bServePending = false; // a scroll asked the loader to serve the screen next
+    // The tiles of the folder shown, by full path, so that listing it again (a file changed)
+    // shows them at once instead of generic tiles until the loader has been round.
+    struct ThumbMemo {
+        quint64 ftLastWrite = 0;
+        quint64 nSize = 0;
+        QIcon tile;
+    };
+    QHash<QString, ThumbMemo> m_thumbMemo;
+    QString m_strMemoFolder;
 };

@@ -68,6 +68,7 @@ void CSlListView::StartLoader()
     const SlRowOrder &order = m_pModel->RowOrder();
     job.aRows.assign(order.begin(), order.end());
     job.bThumbnails = IsThumbnailMode();
+    job.aKnown = ReuseThumbnails();
     job.strCacheRoot = m_strThumbCacheRoot;
     job.background = palette().color(QPalette::Base);
     // Decoding pictures is worth every core; desktop entries are few and small.
@@ -88,9 +89,43 @@ void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> 
             icon = QIcon(QPixmap::fromImage(result.icon));
         else if (!result.strIconName.isEmpty())
             icon = QIcon::fromTheme(result.strIconName);
-        if (!icon.isNull())
-            m_pModel->SetEntryImage(result.nEntry, m_pModel->AddImage(icon));
+        if (icon.isNull())
+            continue;
+        m_pModel->SetEntryImage(result.nEntry, m_pModel->AddImage(icon));
+        if (!result.tile.isNull()) {
+            const CFindData &entry = m_pModel->g_fileList->GetAt(result.nEntry);
+            m_thumbMemo.insert(m_pModel->g_fileList->GetFullPath(result.nEntry),
+                               ThumbMemo{entry.m_ftLastWrite, entry.m_nFileSize, icon});
+        }
     }
+}
+
+std::vector<qint32> CSlListView::ReuseThumbnails()
+{
+    std::vector<qint32> known;
+    if (!IsThumbnailMode() || m_strMemoFolder != m_strCurrentFolder || m_thumbMemo.isEmpty()) {
+        m_thumbMemo.clear();
+        m_strMemoFolder = m_strCurrentFolder;
+        return known;
+    }
+    // Only what is still there and unchanged is kept.
+    QHash<QString, ThumbMemo> kept;
+    const CSlFindFiles &list = *m_pModel->g_fileList;
+    for (qsizetype i = 0; i < list.GetCount(); ++i) {
+        const CFindData &entry = list.GetAt(i);
+        if (entry.IsDirectory())
+            continue;
+        const QString path = list.GetFullPath(i);
+        const auto found = m_thumbMemo.constFind(path);
+        if (found == m_thumbMemo.cend() || found->ftLastWrite != entry.m_ftLastWrite
+            || found->nSize != entry.m_nFileSize)
+            continue;
+        m_pModel->SetEntryImage(i, m_pModel->AddImage(found->tile));
+        known.push_back(qint32(i));
+        kept.insert(path, *found);
+    }
+    m_thumbMemo = std::move(kept);
+    return known;
 }
 
 void CSlListView::ServeVisibleLater()

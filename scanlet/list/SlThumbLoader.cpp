@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <atomic>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -33,6 +34,7 @@ namespace {
 
 constexpr qint64 DESKTOP_FILE_MAX = 64 * 1024;
 constexpr int OWN_ICON_SIZE = 48;
+constexpr int LOADER_NICENESS = 4;
 
 qint64 MTimeSeconds(quint64 fileTime)
 {
@@ -115,12 +117,16 @@ void CSlThumbLoader::Start(Job job)
     auto run = std::make_shared<Run>();
     run->cache = CSlThumbCache(job.strCacheRoot);
     run->queue = CSlThumbQueue(job.aRows);
+    for (qint32 entry : job.aKnown)
+        run->queue.MarkTaken(entry);
     run->job = std::move(job);
     const int threads = std::max(1, run->job.nThreads);
     run->nActive = threads;
     m_pRun = run;
     for (int i = 0; i < threads; ++i) {
         run->aThreads.emplace_back([this, run] {
+            // A little below the UI thread, so that painting wins a shared core.
+            ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
             const CSlFindFiles &list = *run->job.pList;
             while (!run->bStop.load()) {
                 qint32 entry;

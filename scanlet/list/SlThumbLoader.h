@@ -30,6 +30,7 @@ public:
         quint64 nGeneration = 0;
         std::shared_ptr<const CSlFindFiles> pList;
         std::vector<qint32> aRows;     // the entry shown in each row, in row order
+        std::vector<qint32> aKnown;    // entries whose image is known already
         bool bThumbnails = false;
         QString strCacheRoot;
         QColor background;             // of the tiles

@@ -27,6 +27,14 @@ void CSlThumbQueue::ServeFirst(const std::vector<qint32> &entries)
     }
 }
 
+void CSlThumbQueue::MarkTaken(qint32 entry)
+{
+    if (entry >= 0 && size_t(entry) < m_aTaken.size() && !m_aTaken[size_t(entry)]) {
+        m_aTaken[size_t(entry)] = 1;
+        ++m_nTaken;
+    }
+}
+
 qint32 CSlThumbQueue::Take()
 {
     while (!m_aFirst.empty()) {

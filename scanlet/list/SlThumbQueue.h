@@ -17,6 +17,8 @@ public:
     // The entries now on screen, in row order: served next, and the row sweep continues below
     // the last of them.
     void ServeFirst(const std::vector<qint32> &entries);
+    // entry needs nothing (its image is known already).
+    void MarkTaken(qint32 entry);
     // The next entry to serve; -1 when every entry has been taken.
     qint32 Take();
     qsizetype Remaining() const { return qsizetype(m_aRows.size()) - m_nTaken; }

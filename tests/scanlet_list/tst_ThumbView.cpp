@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTableView>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +55,19 @@ struct ThumbWindow : ListWindow {
 int CountFiles(const QString &folder)
 {
     return int(QDir(folder).entryList(QDir::Files).size());
+}
+
+// name -> inode of the files in folder: a file written again (a new file renamed into place)
+// gets another inode.
+QMap<QString, quint64> Inodes(const QString &folder)
+{
+    QMap<QString, quint64> inodes;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(folder + u'/' + name).constData(), &st) == 0)
+            inodes.insert(name, quint64(st.st_ino));
+    }
+    return inodes;
 }
 
 } // namespace
@@ -190,12 +204,29 @@ private Q_SLOTS:
         QCOMPARE(CountFiles(cache + u"/fail/scanlet"_s), 1);
         QVERIFY(QFile::exists(CSlThumbCache(cache).NormalPath(tree.Path(u"photo3.jpg"_s))));
 
-        // Listed again: the pictures come from the cache, and nothing new is written.
+        // Listed again (a file changed): the unchanged pictures show at once, the changed
+        // one is made again, and nothing else is written.
+        tree.SetTimes(u"photo5.jpg"_s, 1500000000);
         QVERIFY(window.Show(root));
-        QVERIFY(window.LoaderDone());
         for (const QString &name : pictures)
-            QVERIFY2(window.ImageOf(name) >= 0, qPrintable(name));
-        QCOMPARE(CountFiles(cache + u"/normal"_s), pictures.size());
+            QVERIFY2(window.ImageOf(name) >= 0 || name == u"photo5.jpg"_s, qPrintable(name));
+        QCOMPARE(window.ImageOf(u"photo5.jpg"_s), -1);
+        QVERIFY(window.LoaderDone());
+        QVERIFY(window.ImageOf(u"photo5.jpg"_s) >= 0);
+        QCOMPARE(CountFiles(cache + u"/normal"_s), pictures.size()); // the same key, rewritten
+
+        // Another view (a new start of the program) finds them all in the cache.
+        const QMap<QString, quint64> written = Inodes(cache + u"/normal"_s);
+        ThumbWindow second(tree);
+        second.view->m_strThumbCacheRoot = cache;
+        QVERIFY(second.Show(root));
+        second.view->SetViewMode(2);
+        QVERIFY(second.Settle());
+        QVERIFY(second.LoaderDone());
+        for (const QString &name : pictures)
+            QVERIFY2(second.ImageOf(name) >= 0, qPrintable(name));
+        QCOMPARE(Inodes(cache + u"/normal"_s), written);
+        QCOMPARE(CountFiles(cache + u"/fail/scanlet"_s), 1);
     }
 
     void ownIconOfDesktopEntries()
