@@ -68,13 +68,14 @@ QString DesktopEntryIcon(const QString &path)
 }
 
 // The entry's own icon outside thumbnail mode: what a desktop entry names.
-bool ServeOwnIcon(const QString &path, const CFindData &entry, const std::atomic_bool &stop,
+bool ServeOwnIcon(const CSlFindFiles &list, qint32 index, const std::atomic_bool &stop,
                   SlThumbResult &result)
 {
+    const CFindData &entry = list.GetAt(index);
     if (!IsRegularFile(entry) || !entry.GetNameView().endsWith(u".desktop"_s)
         || entry.m_nFileSize > quint64(DESKTOP_FILE_MAX))
         return false;
-    const QString icon = DesktopEntryIcon(path);
+    const QString icon = DesktopEntryIcon(list.GetFullPath(index));
     if (icon.isEmpty())
         return false;
     if (!icon.startsWith(u'/')) {
@@ -86,12 +87,13 @@ bool ServeOwnIcon(const QString &path, const CFindData &entry, const std::atomic
     return SlThumb::MakePicture(icon, OWN_ICON_SIZE, &stop, result.icon) == SlThumb::Made::Picture;
 }
 
-bool ServeThumbnail(CSlThumbLoader::Run &run, const QString &path, const CFindData &entry,
+bool ServeThumbnail(CSlThumbLoader::Run &run, const CSlFindFiles &list, qint32 index,
                     SlThumbResult &result)
 {
+    const CFindData &entry = list.GetAt(index);
     if (!IsRegularFile(entry) || !SlThumb::IsPictureName(entry.GetName()))
         return false;
-    const SlThumbSource source{path, MTimeSeconds(entry.m_ftLastWrite), entry.m_nFileSize};
+    const SlThumbSource source{list.GetFullPath(index), MTimeSeconds(entry.m_ftLastWrite), entry.m_nFileSize};
     QImage picture;
     if (SlThumb::CachedPicture(run.cache, source, &run.bStop, picture) != SlThumb::Made::Picture)
         return false;
@@ -138,10 +140,8 @@ void CSlThumbLoader::Start(Job job)
                     break;
                 SlThumbResult result;
                 result.nEntry = entry;
-                const QString path = list.GetFullPath(entry);
-                const CFindData &data = list.GetAt(entry);
-                const bool found = run->job.bThumbnails ? ServeThumbnail(*run, path, data, result)
-                                                        : ServeOwnIcon(path, data, run->bStop, result);
+                const bool found = run->job.bThumbnails ? ServeThumbnail(*run, list, entry, result)
+                                                        : ServeOwnIcon(list, entry, run->bStop, result);
                 if (!found || run->bStop.load())
                     continue;
                 QMutexLocker lock(&run->mutex);

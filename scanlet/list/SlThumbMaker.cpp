@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A file read with pread through the platform layer, so that a reader blocked in a hostile
@@ -79,6 +81,10 @@ const QSet<QString> &PictureMimeNames()
         QSet<QString> set;
         for (const QByteArray &name : QImageReader::supportedMimeTypes())
             set.insert(QString::fromLatin1(name));
+        // Drawings are programs more than pictures: drawing a hostile one can take any time,
+        // and nothing can stop it half-way. They keep their type's icon.
+        set.remove(u"image/svg+xml"_s);
+        set.remove(u"image/svg+xml-compressed"_s);
         return set;
     }();
     return names;

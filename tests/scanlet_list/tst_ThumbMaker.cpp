@@ -243,6 +243,7 @@ private Q_SLOTS:
         QTest::newRow("text") << u"a.txt"_s << false;
         QTest::newRow("no extension") << u"README"_s << false;
         QTest::newRow("zip") << u"a.zip"_s << false;
+        QTest::newRow("drawing") << u"a.svg"_s << false;
     }
     void namesThatArePictures()
     {
