@@ -3,6 +3,7 @@
 
 #include "common/platform/FileHandle.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/NameCodec.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -42,6 +43,17 @@ bool MakePrivateFolders(const QString &root, const QString &rel)
     return QFileInfo(path).isDir();
 }
 
+bool HasUndecodedBytes(const QString &path)
+{
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate())
+            ++i;
+        else if (path[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CSlThumbCache::CSlThumbCache(QString root)
@@ -59,7 +71,13 @@ QString CSlThumbCache::DefaultRoot()
 
 QByteArray CSlThumbCache::FileUri(const QString &path)
 {
-    return QUrl::fromLocalFile(path).toEncoded();
+    // A name that is not valid UTF-8 holds lone surrogates (one per byte that was not part of
+    // a sequence), which QUrl would write as three bytes of a surrogate that no other program
+    // writes. Such a URI is made from the name's own bytes, as other desktop programs make it,
+    // so that they and we find each other's pictures.
+    if (!HasUndecodedBytes(path))
+        return QUrl::fromLocalFile(path).toEncoded();
+    return "file://" + Platform::EncodeName(path).toPercentEncoding("/!$&'()*+,;=:@");
 }
 
 QString CSlThumbCache::FileName(const QString &path)

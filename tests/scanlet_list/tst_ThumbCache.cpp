@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shared thumbnail cache: keys, stored pictures and failure records.
+#include "common/platform/NameCodec.h"
 #include "scanlet/list/SlThumbCache.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
@@ -44,6 +45,10 @@ private Q_SLOTS:
                                    << QByteArray("file:///tmp/%C3%A4%E6%97%A5.jpg");
         QTest::newRow("hash and percent") << u"/tmp/#1 100%.jpg"_s
                                           << QByteArray("file:///tmp/%231%20100%25.jpg");
+        QTest::newRow("not UTF-8") << Platform::DecodeName(QByteArray("/tmp/bad\xff.jpg"))
+                                   << QByteArray("file:///tmp/bad%FF.jpg");
+        QTest::newRow("not UTF-8, another byte") << Platform::DecodeName(QByteArray("/tmp/bad\xfe name.jpg"))
+                                                 << QByteArray("file:///tmp/bad%FE%20name.jpg");
     }
     void key()
     {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list in thumbnail mode: relisting, the list of thumbnail folders, and the loader's runs.
+#include "common/platform/NameCodec.h"
 #include "scanlet/list/SlThumbCache.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTableView>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -227,6 +229,38 @@ private Q_SLOTS:
             QVERIFY2(second.ImageOf(name) >= 0, qPrintable(name));
         QCOMPARE(Inodes(cache + u"/normal"_s), written);
         QCOMPARE(CountFiles(cache + u"/fail/scanlet"_s), 1);
+    }
+
+    void namesThatAreNotUtf8()
+    {
+        // Two names that differ only in a byte that is not UTF-8, written in the same second:
+        // each gets its own picture.
+        TestTree tree;
+        const QByteArray root = QFile::encodeName(tree.Root()) + '/';
+        const QList<std::pair<QByteArray, QColor>> files{{"bad\xff.png", Qt::red}, {"bad\xfe.png", Qt::blue}};
+        for (const auto &[name, color] : files) {
+            QFile file;
+            const int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(color);
+            QVERIFY(picture.save(&file, "png"));
+            file.close();
+            const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, (root + name).constData(), times, 0) == 0);
+        }
+        ThumbWindow window(tree);
+        QVERIFY(window.Show(tree.Root()));
+        window.view->SetViewMode(2);
+        QVERIFY(window.Settle());
+        QVERIFY(window.LoaderDone());
+        for (const auto &[name, color] : files) {
+            const QString decoded = Platform::DecodeName(name);
+            QVERIFY(window.ImageOf(decoded) >= 0);
+            QCOMPARE(window.Decoration(decoded).toImage().pixelColor(48, 40), color);
+        }
+        QCOMPARE(CountFiles(window.view->m_strThumbCacheRoot + u"/normal"_s), 2);
     }
 
     void ownIconOfDesktopEntries()
