@@ -74,6 +74,10 @@ public:
     int ImageCount() const { return int(m_aImages.size()); }
     // entry shows image from now on.
     void SetEntryImage(qint64 entry, int image);
+    // Frees the entry's own image; it shows its generic one again.
+    void DropEntryImage(qint64 entry);
+    // The row showing entry, -1 when none.
+    qint32 RowOfEntry(qint64 entry) const;
     const SlRowOrder &RowOrder() const { return m_aOrder; }
 
     // The listing shown and the display data parallel to it (entry i belongs to entry i).

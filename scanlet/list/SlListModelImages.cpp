@@ -28,13 +28,33 @@ void CSlListModel::SetEntryImage(qint64 entry, int image)
     if (!g_fileList || entry < 0 || size_t(entry) >= g_shellInfo.size())
         return;
     g_shellInfo[size_t(entry)].imageIndex = image;
-    if (m_aRowOf.size() != m_aOrder.size())
-        m_aRowOf = RowsOfEntries();
-    const qint32 row = m_aRowOf[size_t(entry)];
+    const qint32 row = RowOfEntry(entry);
     if (row >= 0) {
         const QModelIndex index = this->index(row, 0);
         Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
     }
+}
+
+void CSlListModel::DropEntryImage(qint64 entry)
+{
+    if (!g_fileList || entry < 0 || size_t(entry) >= g_shellInfo.size())
+        return;
+    qint32 &image = g_shellInfo[size_t(entry)].imageIndex;
+    if (image >= 0 && size_t(image) < m_aImages.size())
+        m_aImages[size_t(image)] = QIcon();
+    image = -1;
+    const qint32 row = RowOfEntry(entry);
+    if (row >= 0) {
+        const QModelIndex index = this->index(row, 0);
+        Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+    }
+}
+
+qint32 CSlListModel::RowOfEntry(qint64 entry) const
+{
+    if (m_aRowOf.size() != m_aOrder.size())
+        m_aRowOf = RowsOfEntries();
+    return entry >= 0 && size_t(entry) < m_aRowOf.size() ? m_aRowOf[size_t(entry)] : -1;
 }
 
 QVariant CSlListModel::EntryDecoration(qint64 entryIndex) const

@@ -84,6 +84,9 @@ public:
     bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
     CSlThumbLoader *ThumbLoader() const { return m_pLoader; }
     QString m_strThumbCacheRoot;          // the thumbnail cache (the desktop's by default)
+    // At most this many pictures are kept; those farthest from the screen are dropped and
+    // made again (from the cache) when they are scrolled to.
+    int m_nMaxTiles = 3000;
 
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
@@ -127,7 +130,8 @@ private:
     // Icons and thumbnails (SlListViewThumbs.cpp).
     void SetupThumbnails();
     void ApplyThumbnailLook();
-    void StartLoader();
+    void StartLoader(bool screenOnly = false);
+    void DropFarTiles();
     void OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results);
     void ServeVisibleLater();
     void ServeVisibleFirst();
@@ -177,4 +181,6 @@ private:
     };
     QHash<QString, ThumbMemo> m_thumbMemo;
     QString m_strMemoFolder;
+    std::vector<qint32> m_aTiled;  // entries showing a picture of their own
+    bool m_bTilesDropped = false;  // some were dropped: scrolling may need them again
 };

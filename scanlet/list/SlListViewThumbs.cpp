@@ -57,7 +57,7 @@ void CSlListView::ApplyThumbnailLook()
     }
 }
 
-void CSlListView::StartLoader()
+void CSlListView::StartLoader(bool screenOnly)
 {
     if (m_nKind == LK_DRIVES || m_nKind == LK_ARCHIVE || !m_pModel->g_fileList
         || m_pModel->EntryRowCount() == 0)
@@ -66,15 +66,32 @@ void CSlListView::StartLoader()
     job.nGeneration = m_nGeneration;
     job.pList = m_pModel->g_fileList;
     const SlRowOrder &order = m_pModel->RowOrder();
-    job.aRows.assign(order.begin(), order.end());
     job.bThumbnails = IsThumbnailMode();
-    job.aKnown = ReuseThumbnails();
+    if (!screenOnly) {
+        m_aTiled.clear();
+        m_bTilesDropped = false;
+        job.aRows.assign(order.begin(), order.end());
+        job.aKnown = ReuseThumbnails();
+    } else {
+        // Pictures were dropped: the screen and a screen's height on each side are served.
+        const std::vector<qint32> screen = VisibleEntries();
+        if (screen.empty())
+            return;
+        const int first = m_pModel->RowOfEntry(screen.front());
+        const int last = m_pModel->RowOfEntry(screen.back());
+        const int margin = last - first + 1;
+        for (int row = std::max(0, first - margin); row <= std::min(last + margin, int(order.size()) - 1); ++row)
+            if (m_pModel->g_shellInfo[order[size_t(row)]].imageIndex < 0)
+                job.aRows.push_back(qint32(order[size_t(row)]));
+        if (job.aRows.empty())
+            return;
+    }
     job.strCacheRoot = m_strThumbCacheRoot;
     job.background = palette().color(QPalette::Base);
     // Decoding pictures is worth every core; desktop entries are few and small.
     job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
     m_pLoader->Start(std::move(job));
-    ServeVisibleFirst();
+    m_pLoader->ServeFirst(VisibleEntries());
 }
 
 void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)
@@ -96,7 +113,30 @@ void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> 
             const CFindData &entry = m_pModel->g_fileList->GetAt(result.nEntry);
             m_thumbMemo.insert(m_pModel->g_fileList->GetFullPath(result.nEntry),
                                ThumbMemo{entry.m_ftLastWrite, entry.m_nFileSize, icon});
+            m_aTiled.push_back(result.nEntry);
         }
+    }
+    if (qsizetype(m_aTiled.size()) > std::max(m_nMaxTiles, 1))
+        DropFarTiles();
+}
+
+void CSlListView::DropFarTiles()
+{
+    // A folder of many thousand photos would otherwise hold all their pictures: those
+    // farthest from the screen go, and come back from the cache when scrolled to.
+    const std::vector<qint32> screen = VisibleEntries();
+    const int centre = screen.empty() ? 0 : m_pModel->RowOfEntry(screen[screen.size() / 2]);
+    std::sort(m_aTiled.begin(), m_aTiled.end(), [this, centre](qint32 a, qint32 b) {
+        return std::abs(m_pModel->RowOfEntry(a) - centre) < std::abs(m_pModel->RowOfEntry(b) - centre);
+    });
+    const size_t keep = std::max(size_t(std::max(m_nMaxTiles, 1)) * 3 / 4, screen.size());
+    for (size_t i = keep; i < m_aTiled.size(); ++i) {
+        m_thumbMemo.remove(m_pModel->g_fileList->GetFullPath(m_aTiled[i]));
+        m_pModel->DropEntryImage(m_aTiled[i]);
+    }
+    if (m_aTiled.size() > keep) {
+        m_aTiled.resize(keep);
+        m_bTilesDropped = true;
     }
 }
 
@@ -122,6 +162,7 @@ std::vector<qint32> CSlListView::ReuseThumbnails()
             continue;
         m_pModel->SetEntryImage(i, m_pModel->AddImage(found->tile));
         known.push_back(qint32(i));
+        m_aTiled.push_back(qint32(i));
         kept.insert(path, *found);
     }
     m_thumbMemo = std::move(kept);
@@ -131,7 +172,7 @@ std::vector<qint32> CSlListView::ReuseThumbnails()
 void CSlListView::ServeVisibleLater()
 {
     // A scroll moves many times a second: the loader is told once the scrolling settled.
-    if (m_bServePending || !m_pLoader->IsRunning())
+    if (m_bServePending || (!m_pLoader->IsRunning() && !m_bTilesDropped))
         return;
     m_bServePending = true;
     QTimer::singleShot(0, this, [this] {
@@ -142,6 +183,17 @@ void CSlListView::ServeVisibleLater()
 
 void CSlListView::ServeVisibleFirst()
 {
+    if (m_bTilesDropped && IsThumbnailMode() && !m_bBusy) {
+        // A run may have taken (and dropped) what the screen shows now: a run of its own.
+        const std::vector<qint32> screen = VisibleEntries();
+        const bool missing = std::any_of(screen.begin(), screen.end(), [this](qint32 entry) {
+            return m_pModel->g_shellInfo[size_t(entry)].imageIndex < 0
+                && !m_pModel->g_fileList->GetAt(entry).IsDirectory();
+        });
+        if (missing)
+            StartLoader(true);
+        return;
+    }
     if (m_pLoader->IsRunning())
         m_pLoader->ServeFirst(VisibleEntries());
 }

@@ -3,11 +3,14 @@
 
 CSlThumbQueue::CSlThumbQueue(std::vector<qint32> rows)
     : m_aRows(std::move(rows))
-    , m_aRowOf(m_aRows.size(), -1)
-    , m_aTaken(m_aRows.size(), 0)
 {
+    qint32 last = -1;
+    for (qint32 entry : m_aRows)
+        last = std::max(last, entry);
+    m_aRowOf.assign(size_t(last + 1), -1);
+    m_aTaken.assign(size_t(last + 1), 0);
     for (size_t row = 0; row < m_aRows.size(); ++row)
-        if (m_aRows[row] >= 0 && size_t(m_aRows[row]) < m_aRows.size())
+        if (m_aRows[row] >= 0)
             m_aRowOf[size_t(m_aRows[row])] = qint32(row);
 }
 
@@ -29,7 +32,8 @@ void CSlThumbQueue::ServeFirst(const std::vector<qint32> &entries)
 
 void CSlThumbQueue::MarkTaken(qint32 entry)
 {
-    if (entry >= 0 && size_t(entry) < m_aTaken.size() && !m_aTaken[size_t(entry)]) {
+    if (entry >= 0 && size_t(entry) < m_aTaken.size() && m_aRowOf[size_t(entry)] >= 0
+        && !m_aTaken[size_t(entry)]) {
         m_aTaken[size_t(entry)] = 1;
         ++m_nTaken;
     }
@@ -47,7 +51,7 @@ qint32 CSlThumbQueue::Take()
         }
     }
     const qsizetype count = qsizetype(m_aRows.size());
-    while (m_nSwept < count && m_nTaken < count) {
+    while (m_nSwept < count) {
         const qint32 entry = m_aRows[size_t(m_nCursor)];
         m_nCursor = (m_nCursor + 1) % count;
         ++m_nSwept;

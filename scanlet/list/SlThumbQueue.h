@@ -11,7 +11,7 @@
 class CSlThumbQueue
 {
 public:
-    // rows: the entry index shown in each row (a permutation of 0..n-1).
+    // rows: the entry index shown in each row (all rows, or some of them); each entry once.
     explicit CSlThumbQueue(std::vector<qint32> rows = {});
 
     // The entries now on screen, in row order: served next, and the row sweep continues below

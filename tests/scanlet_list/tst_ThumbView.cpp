@@ -263,6 +263,41 @@ private Q_SLOTS:
         QCOMPARE(CountFiles(window.view->m_strThumbCacheRoot + u"/normal"_s), 2);
     }
 
+    void farPicturesAreDroppedAndComeBack()
+    {
+        TestTree tree;
+        for (int i = 0; i < 60; ++i)
+            tree.MakeFile(u"p%1.png"_s.arg(i, 2, 10, QLatin1Char('0')), Encoded(40, 30, "png"));
+        ThumbWindow window(tree);
+        window.view->resize(260, 280); // a few tiles on screen
+        window.view->m_nMaxTiles = 12;
+        QVERIFY(window.Show(tree.Root()));
+        window.view->SetViewMode(2);
+        QVERIFY(window.Settle());
+        QVERIFY(window.LoaderDone());
+        auto live = [&window] {
+            int count = 0;
+            for (int row = 0; row < window.Model().rowCount(); ++row)
+                count += window.Model().g_shellInfo[size_t(window.Model().EntryIndex(row))].imageIndex >= 0;
+            return count;
+        };
+        QVERIFY(live() <= 12);
+        QVERIFY(window.ImageOf(u"p00.png"_s) >= 0);
+        QCOMPARE(window.ImageOf(u"p59.png"_s), -1);
+
+        window.view->ItemView()->scrollToBottom();
+        QTRY_VERIFY(window.ImageOf(u"p59.png"_s) >= 0);
+        QVERIFY(window.LoaderDone());
+        QVERIFY(live() <= 12);
+        QCOMPARE(window.ImageOf(u"p00.png"_s), -1);
+        QCOMPARE(window.Decoration(u"p59.png"_s).toImage().pixelColor(48, 40), QColor(Qt::red));
+        // Everything came from the cache: one picture per photo was written.
+        QCOMPARE(CountFiles(window.view->m_strThumbCacheRoot + u"/normal"_s), 60);
+
+        window.view->ItemView()->scrollToTop();
+        QTRY_VERIFY(window.ImageOf(u"p00.png"_s) >= 0);
+    }
+
     void ownIconOfDesktopEntries()
     {
         TestTree tree;
