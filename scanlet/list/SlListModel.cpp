@@ -76,6 +76,10 @@ void CSlListModel::ReleaseListing()
     g_fileList.reset();
     m_aOrder.clear();
     g_shellInfo.clear();
+    // icons and thumbnails: the images belong to the listing
+    m_aImages.clear();
+    m_typeTiles.clear();
+    m_aRowOf.clear();
 }
 
 void CSlListModel::SetKind(int kind)
@@ -149,6 +153,7 @@ void CSlListModel::SetOrder(SlRowOrder order)
 {
     beginResetModel();
     m_aOrder = std::move(order);
+    m_aRowOf.clear(); // icons and thumbnails
     endResetModel();
 }
 
@@ -280,7 +285,7 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
         return entry.GetName();
     case Qt::DecorationRole:
         if (index.column() == 0)
-            return m_types.At(InfoOf(entryIndex).iconIndex).icon;
+            return EntryDecoration(entryIndex);
         break;
     case Qt::ToolTipRole:
         if (index.column() == 0)

@@ -8,6 +8,9 @@
 #include "scanlet/list/SlTypeCache.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QIcon>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +65,21 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // Icons and thumbnails. The image list holds the entries' own images (the loader's
+    // results); imageIndex of ShellInfo points into it. It is emptied with every listing. In
+    // thumbnail mode every entry shows a 96 x 80 tile: its picture, or its type icon on a tile.
+    void SetThumbnailMode(bool on, const QColor &tileColor);
+    bool IsThumbnailMode() const { return m_bThumbnails; }
+    int AddImage(const QIcon &image);
+    int ImageCount() const { return int(m_aImages.size()); }
+    // entry shows image from now on.
+    void SetEntryImage(qint64 entry, int image);
+    // Frees the entry's own image; it shows its generic one again.
+    void DropEntryImage(qint64 entry);
+    // The row showing entry, -1 when none.
+    qint32 RowOfEntry(qint64 entry) const;
+    const SlRowOrder &RowOrder() const { return m_aOrder; }
+
     // The listing shown and the display data parallel to it (entry i belongs to entry i).
     std::shared_ptr<const CSlFindFiles> g_fileList;
     mutable std::vector<ShellInfo> g_shellInfo;
@@ -79,6 +97,8 @@ private:
     QString DriveText(const DriveRow &row, int key) const;
     const ShellInfo &InfoOf(qint64 entryIndex) const;
     QVariant PlaceholderData(int column, int role) const;
+    QVariant EntryDecoration(qint64 entryIndex) const;
+    int TypeTile(int typeIndex) const;
 
     int m_nKind = -1;
     SlRowOrder m_aOrder;
@@ -87,6 +107,13 @@ private:
     bool m_bPlaceholderFolder = false;
     CommitFn m_fnCommit;
     mutable CSlTypeCache m_types;
+
+    // icons and thumbnails
+    mutable std::vector<QIcon> m_aImages;
+    mutable QHash<int, int> m_typeTiles;   // type record -> its tile in m_aImages
+    mutable std::vector<qint32> m_aRowOf;  // entry -> row, made when first needed
+    bool m_bThumbnails = false;
+    QColor m_tileColor;
 };
 
 // The texts of one entry as the columns show them.

@@ -122,12 +122,14 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     connect(&m_listing, &CSlListing::Listed, this, &CSlListView::OnListed);
     connect(&m_listing, &CSlListing::Sorted, this, &CSlListView::OnSorted);
     connect(&m_listing, &CSlListing::DriveSpace, this, &CSlListView::OnDriveSpace);
+    SetupThumbnails();
 }
 
 CSlListView::~CSlListView()
 {
     SaveColumns();
     m_pModel->SetCommit({});
+    m_pLoader->Stop();
 }
 
 void CSlListView::AttachModel(QAbstractItemView *view)
@@ -238,25 +240,36 @@ void CSlListView::SaveColumns()
 
 void CSlListView::SetViewMode(int mode)
 {
-    // 0 large icons, 1 details; thumbnails (2) are not built yet and leave the mode as it is.
-    if (mode < 0 || mode > 1 || mode == m_nViewMode)
+    // 0 large icons, 1 details, 2 thumbnails (shown as 2 or 3: the mode it came from plus 0x2)
+    if (mode < 0 || mode > 2 || mode == std::min(m_nViewMode, 2))
         return;
+    const bool wasThumbnails = IsThumbnailMode();
     if (m_nViewMode == 1)
         SaveColumns();
     const bool hadFocus = ItemView()->hasFocus();
-    m_settings.m_nViewStyle = (m_settings.m_nViewStyle & ~VIEWSTYLE_MODE_MASK) | mode;
-    m_nViewMode = mode;
+    m_settings.m_nViewStyle = (m_settings.m_nViewStyle & ~VIEWSTYLE_MODE_MASK) | (mode == 1 ? 1 : 0);
+    m_nViewMode = mode == 2 ? m_nViewMode | 0x2 : mode;
     AttachModel(ItemView());
-    if (mode == 1) {
+    if (m_nViewMode == 1) {
         ApplyColumns();
         SetSortIndicator();
     }
-    m_pStack->setCurrentIndex(mode);
+    m_pStack->setCurrentIndex(m_nViewMode == 1 ? 1 : 0);
     if (hadFocus)
         ItemView()->setFocus();
     const QModelIndex current = m_pSelection->currentIndex();
     if (current.isValid())
         ItemView()->scrollTo(current);
+    if (wasThumbnails != IsThumbnailMode()) {
+        // Entering or leaving thumbnails lists the folder again; large icons and details
+        // only show the same items another way.
+        ApplyThumbnailLook();
+        UpdateThumbList();
+        if (m_nKind == LK_DRIVES)
+            ShowDrives(m_driveRoot);
+        else
+            ShowFolder();
+    }
     m_host.UpdateCommands();
 }
 

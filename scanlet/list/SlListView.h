@@ -6,7 +6,10 @@
 #include "scanlet/list/SlExtractJob.h"
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
+#include "scanlet/list/SlThumbLoader.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -47,7 +50,7 @@ public:
     void ToggleMask();
     void PollChanges();
     void SetListKind(int kind);
-    void SetViewMode(int mode);           // 0 large icons, 1 details
+    void SetViewMode(int mode);           // 0 large icons, 1 details, 2 thumbnails
     void SelectAll(bool invert);
     void NewItem(bool folder);
     void StartRename();                   // F2
@@ -85,6 +88,13 @@ public:
     void ExtractHere();
     bool CanExtractHere() const;
     int ExtractsRunning() const;
+    // Icons and thumbnails.
+    bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
+    CSlThumbLoader *ThumbLoader() const { return m_pLoader; }
+    QString m_strThumbCacheRoot;          // the thumbnail cache (the desktop's by default)
+    // At most this many pictures are kept; those farthest from the screen are dropped and
+    // made again (from the cache) when they are scrolled to.
+    int m_nMaxTiles = 3000;
 
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
@@ -127,6 +137,18 @@ private:
     void ShowError(const QString &text);
     void BuildContextMenu(QMenu &menu, const QList<int> &rows);
 
+    // Icons and thumbnails (SlListViewThumbs.cpp).
+    void SetupThumbnails();
+    void ApplyThumbnailLook();
+    void StartLoader(bool screenOnly = false);
+    void DropFarTiles();
+    void OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results);
+    void ServeVisibleLater();
+    void ServeVisibleFirst();
+    std::vector<qint32> VisibleEntries() const;
+    void UpdateThumbList();
+    std::vector<qint32> ReuseThumbnails();
+
     CListSettings &m_settings;
     IListHost &m_host;
     CSlListModel *m_pModel = nullptr;
@@ -165,4 +187,19 @@ private:
     bool m_bNewFolder = false;
     bool m_bEditing = false;    // an inline editor is open (editing starts only in EditRow)
     bool m_bReedit = false;     // a failed creation puts the placeholder back into editing
+
+    // Icons and thumbnails.
+    CSlThumbLoader *m_pLoader = nullptr;
+    bool m_bServePending = false; // a scroll asked the loader to serve the screen next
+    // The tiles of the folder shown, by full path, so that listing it again (a file changed)
+    // shows them at once instead of generic tiles until the loader has been round.
+    struct ThumbMemo {
+        quint64 ftLastWrite = 0;
+        quint64 nSize = 0;
+        QIcon tile;
+    };
+    QHash<QString, ThumbMemo> m_thumbMemo;
+    QString m_strMemoFolder;
+    std::vector<qint32> m_aTiled;  // entries showing a picture of their own
+    bool m_bTilesDropped = false;  // some were dropped: scrolling may need them again
 };

@@ -65,6 +65,7 @@ void CSlListView::ShowDrives(DriveRoot root)
 
 void CSlListView::StartListing(CSlListing::Request request)
 {
+    m_pLoader->Stop(); // icons and thumbnails: a run never outlives its listing
     request.nGeneration = ++m_nGeneration;
     request.mask = m_mask;
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
@@ -128,6 +129,7 @@ void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
         return;
     }
     ShowListing(*result);
+    StartLoader(); // icons and thumbnails
     m_strSelectName.clear();
     UpdateStatus();
     m_host.UpdateCommands();

@@ -26,10 +26,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Commands whose work arrives with later parts of the browser (file operations, archives,
-// folder sizes, thumbnails): shown, but disabled until then.
+// Commands whose work arrives with later parts of the browser (file operations,
+// folder sizes): shown, but disabled until then.
 constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_COMPRESS, ID_TREE_SIZE,
-                                  ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
+                                  ID_EXPAND_SUBFOLDERS, ID_STOP,
                                   ID_SELECT_DUPLICATES};
 
 bool IsLater(int id)
@@ -205,6 +205,7 @@ void CMainFrame::RunCommand(int id)
     case ID_REAL_NAME: ToggleRealName(); break;
     case ID_LARGE_ICONS: SetViewMode(0); break;
     case ID_DETAILS: SetViewMode(1); break;
+    case ID_THUMBNAILS: SetViewMode(2); break;
     case ID_OPEN_PATH: OpenComboText(); break;
     case ID_SELECT_AND_EXIT: SelectAndExit(); break;
     case ID_CLOSE_PICK:

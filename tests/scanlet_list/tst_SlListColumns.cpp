@@ -97,8 +97,6 @@ void tst_SlListColumns::viewModeDoesNotRelist()
     QCOMPARE(window.settings.m_nViewStyle & VIEWSTYLE_MODE_MASK, 0);
     QVERIFY(!window.view->IsBusy());
     QCOMPARE(window.view->SelectedCount(), 1);
-    window.view->SetViewMode(2); // thumbnails are not there yet: nothing changes
-    QCOMPARE(window.view->ViewMode(), 0);
     window.view->SetViewMode(1);
     QVERIFY(qobject_cast<QTableView *>(window.view->ItemView()));
     QCOMPARE(window.settings.m_nViewStyle & VIEWSTYLE_MODE_MASK, 1);

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The list view's icons and thumbnails: the thumbnail mode's look, the loader runs and the
+// list of folders shown as thumbnails.
+#include "scanlet/list/SlListView.h"
+
+#include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlThumbCache.h"
+#include "scanlet/list/SlThumbMaker.h"
+
+#include <QListView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int MAX_LOADER_THREADS = 4;
+// Rows looked at for the screen: more than any screen shows.
+constexpr int MAX_VISIBLE_ROWS = 4000;
+
+// Whether folder is ancestor itself or lies below it (whole path components).
+bool IsAtOrBelow(const QString &folder, const QString &ancestor)
+{
+    if (ancestor.isEmpty() || !folder.startsWith(ancestor))
+        return false;
+    return folder.size() == ancestor.size() || ancestor.endsWith(u'/') || folder[ancestor.size()] == u'/';
+}
+
+} // namespace
+
+void CSlListView::SetupThumbnails()
+{
+    m_strThumbCacheRoot = CSlThumbCache::DefaultRoot();
+    m_pLoader = new CSlThumbLoader(this);
+    connect(m_pLoader, &CSlThumbLoader::Loaded, this, &CSlListView::OnLoaded);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
+                                    static_cast<QAbstractItemView *>(m_pDetails)}) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlListView::ServeVisibleLater);
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSlListView::ServeVisibleLater);
+    }
+}
+
+void CSlListView::ApplyThumbnailLook()
+{
+    const bool thumbnails = IsThumbnailMode();
+    m_pModel->SetThumbnailMode(thumbnails, palette().color(QPalette::Base));
+    if (thumbnails) {
+        const int text = fontMetrics().height();
+        m_pIcons->setIconSize(QSize(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT));
+        m_pIcons->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
+    } else {
+        m_pIcons->setIconSize(QSize(32, 32));
+        m_pIcons->setGridSize(QSize(96, 64));
+    }
+}
+
+void CSlListView::StartLoader(bool screenOnly)
+{
+    if (m_nKind == LK_DRIVES || m_nKind == LK_ARCHIVE || !m_pModel->g_fileList
+        || m_pModel->EntryRowCount() == 0)
+        return;
+    CSlThumbLoader::Job job;
+    job.nGeneration = m_nGeneration;
+    job.pList = m_pModel->g_fileList;
+    const SlRowOrder &order = m_pModel->RowOrder();
+    job.bThumbnails = IsThumbnailMode();
+    if (!screenOnly) {
+        m_aTiled.clear();
+        m_bTilesDropped = false;
+        job.aRows.assign(order.begin(), order.end());
+        job.aKnown = ReuseThumbnails();
+    } else {
+        // Pictures were dropped: the screen and a screen's height on each side are served.
+        const std::vector<qint32> screen = VisibleEntries();
+        if (screen.empty())
+            return;
+        const int first = m_pModel->RowOfEntry(screen.front());
+        const int last = m_pModel->RowOfEntry(screen.back());
+        const int margin = last - first + 1;
+        for (int row = std::max(0, first - margin); row <= std::min(last + margin, int(order.size()) - 1); ++row)
+            if (m_pModel->g_shellInfo[order[size_t(row)]].imageIndex < 0)
+                job.aRows.push_back(qint32(order[size_t(row)]));
+        if (job.aRows.empty())
+            return;
+    }
+    job.strCacheRoot = m_strThumbCacheRoot;
+    job.background = palette().color(QPalette::Base);
+    // Decoding pictures is worth every core; desktop entries are few and small.
+    job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
+    m_pLoader->Start(std::move(job));
+    m_pLoader->ServeFirst(VisibleEntries());
+}
+
+void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)
+{
+    if (generation != m_nGeneration || m_bBusy)
+        return;
+    for (const SlThumbResult &result : results) {
+        QIcon icon;
+        if (!result.tile.isNull())
+            icon = QIcon(QPixmap::fromImage(result.tile));
+        else if (!result.icon.isNull())
+            icon = QIcon(QPixmap::fromImage(result.icon));
+        else if (!result.strIconName.isEmpty())
+            icon = QIcon::fromTheme(result.strIconName);
+        if (icon.isNull())
+            continue;
+        m_pModel->SetEntryImage(result.nEntry, m_pModel->AddImage(icon));
+        if (!result.tile.isNull()) {
+            const CFindData &entry = m_pModel->g_fileList->GetAt(result.nEntry);
+            m_thumbMemo.insert(m_pModel->g_fileList->GetFullPath(result.nEntry),
+                               ThumbMemo{entry.m_ftLastWrite, entry.m_nFileSize, icon});
+            m_aTiled.push_back(result.nEntry);
+        }
+    }
+    if (qsizetype(m_aTiled.size()) > std::max(m_nMaxTiles, 1))
+        DropFarTiles();
+}
+
+void CSlListView::DropFarTiles()
+{
+    // A folder of many thousand photos would otherwise hold all their pictures: those
+    // farthest from the screen go, and come back from the cache when scrolled to.
+    const std::vector<qint32> screen = VisibleEntries();
+    const int centre = screen.empty() ? 0 : m_pModel->RowOfEntry(screen[screen.size() / 2]);
+    std::sort(m_aTiled.begin(), m_aTiled.end(), [this, centre](qint32 a, qint32 b) {
+        return std::abs(m_pModel->RowOfEntry(a) - centre) < std::abs(m_pModel->RowOfEntry(b) - centre);
+    });
+    const size_t keep = std::max(size_t(std::max(m_nMaxTiles, 1)) * 3 / 4, screen.size());
+    for (size_t i = keep; i < m_aTiled.size(); ++i) {
+        m_thumbMemo.remove(m_pModel->g_fileList->GetFullPath(m_aTiled[i]));
+        m_pModel->DropEntryImage(m_aTiled[i]);
+    }
+    if (m_aTiled.size() > keep) {
+        m_aTiled.resize(keep);
+        m_bTilesDropped = true;
+    }
+}
+
+std::vector<qint32> CSlListView::ReuseThumbnails()
+{
+    std::vector<qint32> known;
+    if (!IsThumbnailMode() || m_strMemoFolder != m_strCurrentFolder || m_thumbMemo.isEmpty()) {
+        m_thumbMemo.clear();
+        m_strMemoFolder = m_strCurrentFolder;
+        return known;
+    }
+    // Only what is still there and unchanged is kept.
+    QHash<QString, ThumbMemo> kept;
+    const CSlFindFiles &list = *m_pModel->g_fileList;
+    for (qsizetype i = 0; i < list.GetCount(); ++i) {
+        const CFindData &entry = list.GetAt(i);
+        if (entry.IsDirectory())
+            continue;
+        const QString path = list.GetFullPath(i);
+        const auto found = m_thumbMemo.constFind(path);
+        if (found == m_thumbMemo.cend() || found->ftLastWrite != entry.m_ftLastWrite
+            || found->nSize != entry.m_nFileSize)
+            continue;
+        m_pModel->SetEntryImage(i, m_pModel->AddImage(found->tile));
+        known.push_back(qint32(i));
+        m_aTiled.push_back(qint32(i));
+        kept.insert(path, *found);
+    }
+    m_thumbMemo = std::move(kept);
+    return known;
+}
+
+void CSlListView::ServeVisibleLater()
+{
+    // A scroll moves many times a second: the loader is told once the scrolling settled.
+    if (m_bServePending || (!m_pLoader->IsRunning() && !m_bTilesDropped))
+        return;
+    m_bServePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bServePending = false;
+        ServeVisibleFirst();
+    });
+}
+
+void CSlListView::ServeVisibleFirst()
+{
+    if (m_bTilesDropped && IsThumbnailMode() && !m_bBusy) {
+        // A run may have taken (and dropped) what the screen shows now: a run of its own.
+        const std::vector<qint32> screen = VisibleEntries();
+        const bool missing = std::any_of(screen.begin(), screen.end(), [this](qint32 entry) {
+            return m_pModel->g_shellInfo[size_t(entry)].imageIndex < 0
+                && !m_pModel->g_fileList->GetAt(entry).IsDirectory();
+        });
+        if (missing)
+            StartLoader(true);
+        return;
+    }
+    if (m_pLoader->IsRunning())
+        m_pLoader->ServeFirst(VisibleEntries());
+}
+
+std::vector<qint32> CSlListView::VisibleEntries() const
+{
+    const QAbstractItemView *view = ItemView();
+    const QRect area = view->viewport()->rect();
+    int first = -1;
+    int last = -1;
+    if (view == m_pDetails) {
+        first = m_pDetails->rowAt(area.top());
+        last = m_pDetails->rowAt(area.bottom());
+        if (first >= 0 && last < 0)
+            last = m_pModel->EntryRowCount() - 1;
+    } else {
+        // Icons flow left to right: the screen shows every row between the first and the
+        // last item found on it.
+        const QSize grid = m_pIcons->gridSize().isValid() ? m_pIcons->gridSize() : QSize(32, 32);
+        const int stepX = std::max(8, grid.width() / 2);
+        const int stepY = std::max(8, grid.height() / 2);
+        for (int y = area.top(); y <= area.bottom(); y += stepY)
+            for (int x = area.left(); x <= area.right(); x += stepX) {
+                const int row = m_pIcons->indexAt(QPoint(x, y)).row();
+                if (row < 0)
+                    continue;
+                first = first < 0 ? row : std::min(first, row);
+                last = std::max(last, row);
+            }
+    }
+    std::vector<qint32> entries;
+    if (first < 0)
+        return entries;
+    last = std::min({last, first + MAX_VISIBLE_ROWS, m_pModel->EntryRowCount() - 1});
+    for (int row = first; row <= last; ++row) {
+        const qint64 entry = m_pModel->EntryIndex(row);
+        if (entry >= 0)
+            entries.push_back(qint32(entry));
+    }
+    return entries;
+}
+
+void CSlListView::UpdateThumbList()
+{
+    if (m_nKind == LK_DRIVES || m_strCurrentFolder.isEmpty())
+        return;
+    // Paths compare exactly and by whole components: on Linux /a/B is not /a/b, and /a/b is
+    // no ancestor of /a/bc.
+    QStringList &list = m_settings.m_aThumb;
+    const bool thumbnails = IsThumbnailMode();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!IsAtOrBelow(m_strCurrentFolder, list[i]))
+            continue;
+        if (list[i] == m_strCurrentFolder) {
+            list.removeAt(i);
+            break;
+        }
+        if (thumbnails)
+            return; // a folder above is already recorded
+    }
+    if (!thumbnails)
+        return;
+    const qsizetype count = std::max(0, m_settings.m_nHistoryCount);
+    if (list.size() >= count)
+        list.resize(count);
+    list.prepend(m_strCurrentFolder);
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame's Thumbnails command: enabled, checked with the other view modes, and routed to
+// the list.
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListView.h"
+#include "scanlet/shell/BrowserSettings.h"
+#include "scanlet/shell/FrameCommands.h"
+#include "scanlet/shell/MainFrame.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QAction>
+#include <QImage>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_FrameThumbnails : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void thumbnailsCommand()
+    {
+        constexpr int WAIT_MS = 10000;
+        TestTree tree({u"photos/notes.txt=x"_s});
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(tree.Path(u"photos/red.png"_s), "png"));
+        BrowserSettings settings;
+        settings.m_strBrowseFolder = tree.Path(u"photos"_s);
+        CMainFrame frame(settings);
+        frame.SetErrorHandler([](const QString &text) { QFAIL(qPrintable(text)); });
+        CSlListView *list = frame.List();
+        list->m_strThumbCacheRoot = tree.Path(u"cache/thumbnails"_s);
+        frame.show();
+        frame.InitialUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 2, WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy(), WAIT_MS);
+
+        QAction *thumbnails = frame.Action(ID_THUMBNAILS);
+        QVERIFY(thumbnails->isEnabled());
+        QVERIFY(!thumbnails->isChecked());
+        thumbnails->trigger();
+        QVERIFY(thumbnails->isChecked());
+        QVERIFY(!frame.Action(ID_DETAILS)->isChecked());
+        QVERIFY(list->IsThumbnailMode());
+        QCOMPARE(settings.m_aThumb, QStringList{tree.Path(u"photos"_s)});
+        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy() && !list->ThumbLoader()->IsRunning(), WAIT_MS);
+        const int row = list->Model()->RowOfName(u"red.png"_s);
+        QVERIFY(list->Model()->g_shellInfo[size_t(list->Model()->EntryIndex(row))].imageIndex >= 0);
+
+        frame.Action(ID_DETAILS)->trigger();
+        QVERIFY(frame.Action(ID_DETAILS)->isChecked());
+        QVERIFY(!list->IsThumbnailMode());
+        QVERIFY(settings.m_aThumb.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy(), WAIT_MS);
+    }
+};
+
+REGISTER_TEST(tst_FrameThumbnails)
+#include "tst_FrameThumbnails.moc"
