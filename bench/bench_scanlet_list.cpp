@@ -87,13 +87,14 @@ bool ShowAndWait(QApplication &app, CSlListView &view, const QString &folder)
 {
     bool ok = false;
     bool done = false;
-    QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
+    const QMetaObject::Connection connection = QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
         ok = listed;
         done = true;
     });
     view.ShowFolder(folder);
     while (!done)
         app.processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
     view.ItemView()->viewport()->repaint();
     app.processEvents();
     return ok;
@@ -133,14 +134,18 @@ int main(int argc, char **argv)
         if (!ShowAndWait(app, view, folder))
             return 1;
         const qint64 ms = clock.elapsed();
-        // Scroll to the end so the rows drawn there have their display data too.
+        const QString listing = probe.Text();
+        // The user jumps to the end (Ctrl+End): rows drawn there get their display data too.
+        const qint64 cpu = ThreadCpuNs();
         view.ItemView()->scrollToBottom();
         view.ItemView()->viewport()->repaint();
         app.processEvents();
+        const double endMs = double(ThreadCpuNs() - cpu) / 1e6;
         const size_t after = HeapInUse();
         const int rows = view.Model()->rowCount();
-        std::printf("entries %d listed+shown %lld ms %s heap %.1f bytes/entry (sizeof CFindData %zu)\n",
-                    rows, ms, qPrintable(probe.Text()), rows ? double(after - before) / rows : 0.0,
+        std::printf("entries %d listed+shown %lld ms; %s; jump to the end %.1f ms; heap %.1f bytes/entry "
+                    "(sizeof CFindData %zu)\n",
+                    rows, ms, qPrintable(listing), endMs, rows ? double(after - before) / rows : 0.0,
                     sizeof(CFindData));
         return 0;
     }

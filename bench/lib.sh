@@ -7,7 +7,7 @@ build_bench() {
     if [ ! -f "$bench_build/build.ninja" ]; then
         cmake -S "$bench_root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERROW_BENCH=ON >/dev/null
     fi
-    cmake --build "$bench_build" >/dev/null
+    cmake --build "$bench_build" --parallel "$(nproc)" >/dev/null
 }
 
 # seconds COMMAND...: wall time of one run, output discarded.
@@ -29,7 +29,7 @@ build_bench_targets() {
         cmake -S "$bench_root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERROW_BENCH=ON >/dev/null
     fi
     local log
-    if ! log=$(cmake --build "$bench_build" --target "$@" 2>&1); then
+    if ! log=$(cmake --build "$bench_build" --parallel "$(nproc)" --target "$@" 2>&1); then
         echo "$log" | tail -20 >&2
         echo "the bench build failed" >&2
         return 1

@@ -52,15 +52,17 @@ echo "== UI thread while 1,000 files a second are written into the shown folder 
 busy="$work/busy"
 rm -rf "$busy" && mkdir -p "$busy"
 (cd "$busy" && seq -f 'old%06g' 0 9999 | xargs touch)
-writer() {
-    local n=0
-    while :; do
-        (cd "$busy" && seq -f "new${n}_%03g" 0 99 | xargs touch)
-        n=$((n + 1))
-        sleep 0.1
-    done
-}
-writer &
+# Keeps up 1,000 new files a second by the clock, however long each batch takes.
+python3 - "$busy" <<'PY' &
+import os, sys, time
+folder, start, made = sys.argv[1], time.monotonic(), 0
+while True:
+    due = int((time.monotonic() - start) * 1000)
+    while made < due:
+        open(os.path.join(folder, f"new{made:06d}"), "w").close()
+        made += 1
+    time.sleep(0.01)
+PY
 writer_pid=$!
 echo "  $("$driver" watch "$busy" 10 2>/dev/null)"
 kill "$writer_pid"

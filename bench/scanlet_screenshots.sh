@@ -13,24 +13,7 @@ install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool
 build_bench_targets scanlet
 scanlet=$bench_build/scanlet/scanlet
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$bench_root/bench/xvfb.sh"
 
 # A folder that looks lived in: subfolders, documents of several types and sizes, a hidden file,
 # a long name, a name that is not UTF-8.
@@ -46,14 +29,7 @@ printf 'x' > "$docs/.hidden"
 printf 'x' > "$docs/$(printf 'caf\xe9.txt')"
 touch -d '2026-01-02 03:04' "$docs/notes.txt"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-wait_for 10 xdpyinfo || { echo "Xvfb did not start" >&2; exit 1; }
+start_xvfb
 
 # start ARGS...: the browser with these arguments; waits for its window.
 start() {
@@ -81,6 +57,9 @@ snap() {
 
 start -root:"$docs"
 snap details
+# Into the list, onto its fifth entry (the first file), then its context menu.
+xdotool key --window "$window" Tab
+for i in 1 2 3 4 5; do xdotool key --window "$window" Down; done
 xdotool key --window "$window" shift+F10
 sleep 0.5
 snap menu

@@ -19,25 +19,7 @@ install_missing Xvfb:xvfb import:imagemagick xwd:x11-apps xdpyinfo:x11-utils xdo
 build_bench_targets ferrow
 ferrow=$bench_build/ferrow/ferrow
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# wait_for SECONDS COMMAND...: polls COMMAND every tenth of a second; fails on timeout.
-wait_for() {
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$bench_root/bench/xvfb.sh"
 
 # Visible top-level windows of the program, one id a line.
 app_windows() {
@@ -89,18 +71,7 @@ for i in $(seq 2 "$sheets"); do
 done
 
 # A display number that no other server holds.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-if ! wait_for 10 xdpyinfo; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+start_xvfb
 
 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config "$ferrow" >"$work/ferrow.log" 2>&1 &
 app_pid=$!

@@ -245,6 +245,12 @@ void CFindFiles::SortByName()
     });
 }
 
+void CFindFiles::ShrinkToFit()
+{
+    m_pSortHead = nullptr;
+    m_aData.shrink_to_fit();
+}
+
 Platform::FindHandle CFindFiles::DoFindFirst(const QString &pattern, quintptr connection,
                                              Platform::FindRecord &record)
 {

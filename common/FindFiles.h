@@ -65,6 +65,9 @@ public:
     // same order whatever order the file system lists in. Pointers into the array and the
     // sort chain become invalid.
     void SortByName();
+    // Gives back the room the array grew into (up to half its size); for a listing that is
+    // kept after it is read. Pointers into the array and the sort chain become invalid.
+    void ShrinkToFit();
 
     qsizetype GetCount() const { return qsizetype(m_aData.size()); }
     bool IsEmpty() const { return m_aData.empty(); }

@@ -8,14 +8,18 @@
 
 using namespace Qt::StringLiterals;
 
-QString CopyToolInstanceName()
+QString UserSocketName(const QString &program, const char *overrideVariable)
 {
-    const QString strOverride = qEnvironmentVariable("FERROW_INSTANCE_NAME");
+    const QString strOverride = qEnvironmentVariable(overrideVariable);
     if (!strOverride.isEmpty())
         return strOverride;
-    const QString strFile = u"ferrow-%1"_s.arg(::getuid());
     QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (strDir.isEmpty())
         strDir = QDir::tempPath();
-    return strDir + u'/' + strFile;
+    return strDir + u'/' + program + u'-' + QString::number(::getuid());
+}
+
+QString CopyToolInstanceName()
+{
+    return UserSocketName(u"ferrow"_s, "FERROW_INSTANCE_NAME");
 }

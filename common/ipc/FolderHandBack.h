@@ -12,3 +12,7 @@ constexpr int ID_PICKED_TARGET = 2;
 // The per-user name of the running copy tool's local socket: a path in the runtime folder.
 // FERROW_INSTANCE_NAME overrides it so tests can run their own instance.
 QString CopyToolInstanceName();
+
+// A per-user socket path in the runtime folder: "<dir>/<program>-<uid>", or the value of the
+// environment variable overrideVariable when it is set.
+QString UserSocketName(const QString &program, const char *overrideVariable);

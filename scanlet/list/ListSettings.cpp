@@ -45,6 +45,7 @@ std::array<CListSettings::ColumnOrder, CListSettings::LIST_KINDS> CListSettings:
 void CListSettings::LoadColumns(const CProfileStore &store)
 {
     const QByteArray widths = store.GetBinary(PROFILE_SECTION_SETTINGS, KEY_COLUMN_WIDTH);
+    m_bColumnWidthsStored = !widths.isEmpty();
     const int widthCount = std::min<int>(COLUMN_KEYS, int(widths.size() / 4));
     for (int i = 0; i < widthCount; ++i)
         m_anColumnWidth[size_t(i)] = UnpackInt(widths, i);

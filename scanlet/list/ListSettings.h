@@ -23,6 +23,7 @@ struct CListSettings
     QStringList m_aThumb;           // history list "Thumb": folders shown as thumbnails
     ColumnWidths m_anColumnWidth = DefaultColumnWidths();     // "ColumnWidth", by column key
     std::array<ColumnOrder, LIST_KINDS> m_anColumnOrder = DefaultColumnOrders(); // "ColumnOrder"
+    bool m_bColumnWidthsStored = false; // the store held "ColumnWidth"
 
     static ColumnWidths DefaultColumnWidths();
     static std::array<ColumnOrder, LIST_KINDS> DefaultColumnOrders();

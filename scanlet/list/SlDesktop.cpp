@@ -122,7 +122,6 @@ QMimeData *MakeCopyMimeData(const QStringList &paths)
     auto *data = new QMimeData;
     data->setData(u"text/uri-list"_s, uriList);
     data->setData(u"x-special/gnome-copied-files"_s, gnome);
-    data->setData(u"application/x-kde-cutselection"_s, "0");
     data->setText(plain.join(u'\n'));
     return data;
 }

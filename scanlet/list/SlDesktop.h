@@ -28,6 +28,7 @@ bool LaunchApp(const QString &appId, const QStringList &paths);
 bool OpenWithDefaultApp(const QString &path, const QString &mimeType);
 // Opens path with the default application for plain text.
 bool OpenWithTextEditor(const QString &path);
-// Clipboard data of a copy of the files: text/uri-list, the GNOME and KDE copy markers and
-// the paths as plain text. Owned by the caller.
+// Clipboard data of a copy of the files: text/uri-list, the GNOME copy marker and the paths
+// as plain text; no KDE cut marker, which would make a paste move the files. Owned by the
+// caller.
 QMimeData *MakeCopyMimeData(const QStringList &paths);

@@ -63,11 +63,19 @@ CSlListModel::CSlListModel(QObject *parent)
 
 void CSlListModel::ReleaseListing()
 {
-    // A large listing's entries are freed on a thread of their own: a million names take
-    // longer than a frame to free.
-    if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN)
-        std::thread([old = std::move(g_fileList)]() mutable { old.reset(); }).detach();
+    // A large listing is freed on a thread of its own: a million entries take longer than a
+    // frame to free.
+    if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN) {
+        std::thread([list = std::move(g_fileList), order = std::move(m_aOrder),
+                     info = std::move(g_shellInfo)]() mutable {
+            list.reset();
+            SlRowOrder().swap(order);
+            std::vector<ShellInfo>().swap(info);
+        }).detach();
+    }
     g_fileList.reset();
+    m_aOrder.clear();
+    g_shellInfo.clear();
     // icons and thumbnails: the images belong to the listing
     m_aImages.clear();
     m_typeTiles.clear();

@@ -136,10 +136,17 @@ void CSlListView::AttachModel(QAbstractItemView *view)
 {
     // Only the shown view follows the model: a hidden one would lay out every row of each
     // new listing for nothing.
+    // setModel gives a view a selection model of its own; the shared one replaces it.
     QAbstractItemView *other = view == m_pDetails ? static_cast<QAbstractItemView *>(m_pIcons) : m_pDetails;
+    QItemSelectionModel *stale = other->selectionModel();
     other->setModel(nullptr);
+    if (stale != m_pSelection)
+        delete stale;
     view->setModel(m_pModel);
+    QItemSelectionModel *made = view->selectionModel();
     view->setSelectionModel(m_pSelection);
+    if (made != m_pSelection)
+        delete made;
 }
 
 void CSlListView::SetupView(QAbstractItemView *view)
@@ -258,9 +265,7 @@ void CSlListView::SetViewMode(int mode)
         // only show the same items another way.
         ApplyThumbnailLook();
         UpdateThumbList();
-        if (m_nKind == LK_DRIVES)
-            ShowDrives(m_driveRoot);
-        else
+        if (m_nKind != LK_DRIVES) // drive items have no pictures to load
             ShowFolder();
     }
     m_host.UpdateCommands();

@@ -152,7 +152,6 @@ private:
 
     QString m_strCurrentFolder;
     QString m_strPendingPath;
-    DriveRoot m_driveRoot = DriveRoot::Computer;
     QString m_strFreeSpace;
     quint64 m_nFileBytes = 0;
     quint64 m_nGeneration = 0;

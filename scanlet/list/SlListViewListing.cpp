@@ -44,7 +44,6 @@ void CSlListView::ShowDrives(DriveRoot root)
 {
     m_watch.Watch({});
     m_settings.m_strBrowseFolder.clear();
-    m_driveRoot = root;
     m_strPendingPath = DriveRootName(root);
     m_host.SetTitle(m_strPendingPath, false);
     SetListKind(LK_DRIVES);
@@ -86,8 +85,10 @@ void CSlListView::ToggleMask()
 
 void CSlListView::PollChanges()
 {
-    // A relist while a name is being edited would take the editor away; the change waits.
-    if (m_bEditing)
+    // A relist while a name is being edited would take the editor away, and one that restarts
+    // a running listing would never end in a folder that changes faster than it is read: in
+    // both cases the change waits for the next poll.
+    if (m_bEditing || m_bBusy)
         return;
     if (!m_watch.TakeChanged() || m_bForceRelist)
         return;

@@ -5,9 +5,13 @@
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlStrings.h"
 
+#include <QMimeDatabase>
 #include <QMutex>
+#include <QThread>
 #include <atomic>
-#include <thread>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
 
 // Shared between the owner (UI thread) and its worker threads; receiver is cleared when the
 // owner goes, and posting happens under the lock, so nothing is ever posted to a dead object.
@@ -30,6 +34,18 @@ struct CSlListing::Shared {
 
 namespace {
 
+// A thread that nobody waits for: its work reports back through Shared::Post, and the thread
+// object deletes itself when the work is done. An owner that goes away while a call hangs (a
+// dead network mount) does not hang with it.
+template<typename Fn>
+void StartThread(const QString &name, Fn fn)
+{
+    QThread *thread = QThread::create(std::move(fn));
+    thread->setObjectName(name);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 QString MountPointOf(QString path)
 {
     while (!Platform::IsMountRoot(path)) {
@@ -51,6 +67,10 @@ QString FreeSpaceText(const QString &folder)
 void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &restart,
                     SlListResult &result)
 {
+    // The first type lookup loads the shared MIME database, which takes tens of milliseconds:
+    // here, not when the first row is drawn.
+    static std::once_flag mimeLoaded;
+    std::call_once(mimeLoaded, [] { QMimeDatabase().mimeTypesForFileName(u"a.txt"_s); });
     auto list = std::make_shared<CSlFindFiles>();
     list->m_bArchive = request.bArchive;
     list->m_mask = request.mask;
@@ -62,6 +82,7 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     }
     if (restart.load())
         return;
+    list->ShrinkToFit(); // the listing is kept while it is shown
     for (const CFindData &entry : *list)
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
@@ -127,7 +148,7 @@ void CSlListing::Start(const Request &request)
     if (m_pShared->bRunning)
         return;
     m_pShared->bRunning = true;
-    std::thread(RunWorker, m_pShared).detach();
+    StartThread(u"list worker"_s, [shared = m_pShared] { RunWorker(shared); });
 }
 
 void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)
@@ -135,7 +156,7 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
     for (int i = 0; i < drives.size(); ++i) {
         if (drives[i].bRemovable)
             continue;
-        std::thread([shared = m_pShared, generation, i, path = drives[i].strPath] {
+        StartThread(u"drive space"_s, [shared = m_pShared, generation, i, path = drives[i].strPath] {
             QString total;
             QString free;
             quint32 cluster = 0;
@@ -145,15 +166,15 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
             shared->Post([=](CSlListing *owner) {
                 Q_EMIT owner->DriveSpace(generation, i, total, free, clusterText);
             });
-        }).detach();
+        });
     }
 }
 
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
                            bool direction)
 {
-    std::thread([shared = m_pShared, generation, list, columnKey, direction] {
+    StartThread(u"list sort"_s, [shared = m_pShared, generation, list, columnKey, direction] {
         auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction));
         shared->Post([=](CSlListing *owner) { Q_EMIT owner->Sorted(generation, list, order); });
-    }).detach();
+    });
 }

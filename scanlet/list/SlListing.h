@@ -29,9 +29,9 @@ struct SlListResult {
 
 // The listing worker. Each request bumps a generation; a request while a pass runs sets the
 // restart flag, so the pass stops after the entry being read and the worker lists the newest
-// request. Only one pass runs at a time. The worker is a detached thread that never blocks
-// its owner: an owner that goes away while a pass hangs (a dead network mount) does not wait
-// for it, and whatever the pass finds afterwards is dropped.
+// request. Only one pass runs at a time. The worker thread is never waited for: an owner that
+// goes away while a pass hangs (a dead network mount) does not hang with it, and whatever the
+// pass finds afterwards is dropped.
 class CSlListing : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "common/PrintfText.h"
 #include "common/ui/HistComboBox.h"
+#include "scanlet/list/ColumnFit.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/BrowsePath.h"
@@ -44,6 +45,8 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pSplitter->setObjectName(u"splitter"_s);
     m_pSplitter->setChildrenCollapsible(false);
+    if (!m_settings.m_bColumnWidthsStored)
+        FitDefaultColumnWidths(m_settings.m_anColumnWidth, fontMetrics());
     m_pTree = new CSlTreeView(*this, m_pSplitter);
     m_pList = new CSlListView(m_settings, *this, m_pSplitter);
     m_pSplitter->setStretchFactor(0, 0);

@@ -10,12 +10,8 @@
 #include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlCommandLineInfo.h"
 
-#include <QDir>
 #include <QLocalSocket>
 #include <QMessageBox>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,13 +21,7 @@ CScanletApp::~CScanletApp() = default;
 
 QString CScanletApp::InstanceName()
 {
-    const QString strOverride = qEnvironmentVariable("SCANLET_INSTANCE_NAME");
-    if (!strOverride.isEmpty())
-        return strOverride;
-    QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (strDir.isEmpty())
-        strDir = QDir::tempPath();
-    return strDir + u"/scanlet-%1"_s.arg(::getuid());
+    return UserSocketName(u"scanlet"_s, "SCANLET_INSTANCE_NAME");
 }
 
 bool CScanletApp::InitInstance(const QStringList &args)

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void changeRelistsKeepingSelection();
     void changeWithSeveralSelectedWaits();
     void watchFollowsTheShownFolder();
+    void changeWaitsForTheEditor();
 };
 
 void tst_SlListChanges::changeRelistsKeepingSelection()
@@ -81,6 +82,20 @@ void tst_SlListChanges::watchFollowsTheShownFolder()
     QTRY_VERIFY(window.view->IsChangePending());
     QVERIFY(PollUntil(window, 2));
     QCOMPARE(window.view->CurrentFolder(), tree.Path(u"two"_s));
+}
+
+void tst_SlListChanges::changeWaitsForTheEditor()
+{
+    TestTree tree({u"a"_s});
+    ListWindow window;
+    QVERIFY(window.Show(tree.Root()));
+    window.view->NewItem(true);
+    tree.MakeFile(u"b"_s, {});
+    QTRY_VERIFY(window.view->IsChangePending());
+    window.view->PollChanges(); // a relist now would take the name being typed away
+    QVERIFY(!window.view->IsBusy());
+    QCOMPARE(window.Model().PlaceholderRow(), 1);
+    QVERIFY(window.view->IsChangePending());
 }
 
 REGISTER_TEST(tst_SlListChanges)

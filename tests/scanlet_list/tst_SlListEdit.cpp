@@ -19,11 +19,11 @@ namespace {
 QLineEdit *OpenEditor(const ListWindow &window)
 {
     QLineEdit *editor = nullptr;
-    QTest::qWaitFor([&] {
+    const bool open = QTest::qWaitFor([&] {
         editor = window.view->ItemView()->viewport()->findChild<QLineEdit *>();
         return editor && editor->isVisible();
     }, 5000);
-    return editor;
+    return open ? editor : nullptr;
 }
 
 // Types text into the open editor and commits it with Enter; returns once the editor is gone
@@ -101,21 +101,24 @@ void tst_SlListEdit::rename()
 
 void tst_SlListEdit::newItem_data()
 {
+    QTest::addColumn<int>("viewStyle");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("onDisk");
-    QTest::newRow("folder") << true << u"made"_s << QStringList{u"a.txt"_s, u"made"_s};
-    QTest::newRow("file") << false << u"made.txt"_s << QStringList{u"a.txt"_s, u"made.txt"_s};
-    QTest::newRow("empty folder name: nothing") << true << QString() << QStringList{u"a.txt"_s};
+    QTest::newRow("folder") << 1 << true << u"made"_s << QStringList{u"a.txt"_s, u"made"_s};
+    QTest::newRow("file") << 1 << false << u"made.txt"_s << QStringList{u"a.txt"_s, u"made.txt"_s};
+    QTest::newRow("file in large icons") << 0 << false << u"made.txt"_s << QStringList{u"a.txt"_s, u"made.txt"_s};
+    QTest::newRow("empty folder name: nothing") << 1 << true << QString() << QStringList{u"a.txt"_s};
 }
 
 void tst_SlListEdit::newItem()
 {
+    QFETCH(int, viewStyle);
     QFETCH(bool, folder);
     QFETCH(QString, name);
     QFETCH(QStringList, onDisk);
     TestTree tree({u"a.txt=x"_s});
-    ListWindow window;
+    ListWindow window(viewStyle);
     QVERIFY(window.Show(tree.Root()));
     window.view->NewItem(folder);
     QCOMPARE(window.Model().rowCount(), 2);

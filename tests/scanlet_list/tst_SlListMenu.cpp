@@ -88,7 +88,7 @@ void tst_SlListMenu::copyPutsFileManagerFormats()
     const QByteArray root = "file://" + QFile::encodeName(tree.Root()).toPercentEncoding("/");
     QCOMPARE(data->data(u"text/uri-list"_s), root + "/a%20b.txt\r\n" + root + "/c.txt\r\n");
     QCOMPARE(data->data(u"x-special/gnome-copied-files"_s), "copy\n" + root + "/a%20b.txt\n" + root + "/c.txt");
-    QCOMPARE(data->data(u"application/x-kde-cutselection"_s), QByteArray("0"));
+    QVERIFY(!data->hasFormat(u"application/x-kde-cutselection"_s)); // a copy, not a cut
     QCOMPARE(data->text(), tree.Path(u"a b.txt"_s) + u'\n' + tree.Path(u"c.txt"_s));
 
     window.Select({u"c.txt"_s});

@@ -29,6 +29,7 @@ class tst_SlListing : public QObject
 private Q_SLOTS:
     void headerClicksSort_data();
     void headerClicksSort();
+    void largeListingSortsOffTheUiThread();
     void rapidRequestsShowTheLastOnce();
     void failedListingEndsBusy_data();
     void failedListingEndsBusy();
@@ -80,6 +81,26 @@ void tst_SlListing::headerClicksSort()
     // The order holds for a relist of the same folder too (sorted on the worker).
     QVERIFY(window.Show(tree.Root()));
     QCOMPARE(window.Names(), order);
+}
+
+void tst_SlListing::largeListingSortsOffTheUiThread()
+{
+    // Above 20,000 entries a header click sorts on a worker; the selection and the current
+    // entry stay with their entries.
+    TestTree tree;
+    for (int i = 0; i < 20500; ++i)
+        tree.MakeFile(u"f%1"_s.arg(i, 5, 10, QChar(u'0')), {});
+    tree.MakeFile(u"f10000"_s, "1234567");
+    tree.MakeFile(u"f20000"_s, "123");
+    ListWindow window;
+    QVERIFY(window.Show(tree.Root()));
+    window.Select({u"f20000"_s, u"f00007"_s});
+    QCOMPARE(window.view->GetCopyTitle(), u"0 f00007"_s);
+    ClickHeader(*window.view, 1);
+    QTRY_COMPARE(window.Model().index(0, 0).data().toString(), u"f10000"_s);
+    QCOMPARE(window.Model().index(1, 0).data().toString(), u"f20000"_s);
+    QCOMPARE(window.view->SelectedCount(), 2);
+    QCOMPARE(window.view->GetCopyTitle(), u"3 f20000"_s); // first selected row is now f20000
 }
 
 void tst_SlListing::rapidRequestsShowTheLastOnce()
