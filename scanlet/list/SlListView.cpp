@@ -265,9 +265,7 @@ void CSlListView::SetViewMode(int mode)
         // only show the same items another way.
         ApplyThumbnailLook();
         UpdateThumbList();
-        if (m_nKind == LK_DRIVES)
-            ShowDrives(m_driveRoot);
-        else
+        if (m_nKind != LK_DRIVES) // drive items have no pictures to load
             ShowFolder();
     }
     m_host.UpdateCommands();
