@@ -15,9 +15,6 @@ CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_pModel);
-    // Deep folders scroll sideways instead of cutting their names short.
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pEnumerator = std::make_unique<CSlTreeEnumerator>(
         this, [this](std::shared_ptr<CSlTreeEnumerator::Result> result) { OnEnumDone(result); });
     m_pModel->SetDropHandler([this](CSlTreeNode *node) { OnNodeDropped(node); });
