@@ -81,6 +81,26 @@ FileOpRequest &GetFileOpRequest()
     return request;
 }
 
+namespace {
+quint32 g_nBufferSizeKB = 1024; // set once at start-up, read on the UI thread
+} // namespace
+
+FileOpRequest &NewFileOpRequest(QObject *owner, int operation)
+{
+    FileOpRequest &request = GetFileOpRequest();
+    DestroyFileOpDialog();
+    request = FileOpRequest{};
+    request.pOwner = owner;
+    request.nOperation = operation;
+    request.nBufferSizeKB = g_nBufferSizeKB;
+    return request;
+}
+
+void SetFileOpBufferSize(quint32 kilobytes)
+{
+    g_nBufferSizeKB = kilobytes ? kilobytes : 1024;
+}
+
 bool IsFileOpRunning()
 {
     return CFileOpRun::s_pRunning != nullptr;

@@ -56,6 +56,10 @@ struct FileOpRequest {
 
 // The process's request record. Use on the user-interface thread only.
 FileOpRequest &GetFileOpRequest();
+// Empties the record for a new operation of owner, with the buffer size set at start-up.
+FileOpRequest &NewFileOpRequest(QObject *owner, int operation);
+// The copy tool's "BufferSize" in KB, for every later request.
+void SetFileOpBufferSize(quint32 kilobytes);
 // An operation runs from StartFileOp until its UM_FILEOPDONE has been delivered.
 bool IsFileOpRunning();
 // Starts the filled request on a worker thread with a new progress dialog (shown after the

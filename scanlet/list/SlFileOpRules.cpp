@@ -4,6 +4,7 @@
 #include "common/PathText.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/NameCodec.h"
+#include "scanlet/list/SlDesktop.h"
 
 #include <QMimeData>
 #include <QSysInfo>
@@ -69,23 +70,19 @@ QStringList LocalPathsOfUrls(const QList<QUrl> &urls)
 
 QUrl UrlOfPath(const QString &path)
 {
-    const QByteArray encoded = Platform::EncodeName(path).toPercentEncoding("/");
-    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+    return QUrl::fromEncoded(FileUri(path), QUrl::StrictMode);
 }
 
 QMimeData *MakeFileMimeData(const QStringList &paths, bool cut)
 {
-    auto *data = new QMimeData;
-    QList<QUrl> urls;
-    QByteArray gnome = cut ? "cut" : "copy";
-    for (const QString &path : paths) {
-        const QUrl url = UrlOfPath(path);
-        urls.append(url);
-        gnome += '\n' + url.toEncoded();
+    // The clipboard's copy data, with the cut marks where asked.
+    QMimeData *data = MakeCopyMimeData(paths);
+    if (cut) {
+        QByteArray gnome = data->data(MIME_GNOME_COPIED);
+        gnome.replace(0, 4, "cut");
+        data->setData(MIME_GNOME_COPIED, gnome);
+        data->setData(MIME_KDE_CUT, "1");
     }
-    data->setUrls(urls);
-    data->setData(MIME_GNOME_COPIED, gnome);
-    data->setData(MIME_KDE_CUT, cut ? "1" : "0");
     return data;
 }
 
