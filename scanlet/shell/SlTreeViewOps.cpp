@@ -295,7 +295,7 @@ void CSlTreeView::OnTreeFileOpDone(bool anyDone)
         if (source)
             RefreshItem(source);
         if (CSlTreeNode *target = m_pModel->NodeById(m_nOpNode))
-            RefreshItem(target);
+            RefreshItem(target, true);
     }
 }
 
