@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 
@@ -50,6 +51,10 @@ int main(int argc, char **argv)
     QString target;
     if (operation != FO_DELETE)
         target = args.takeLast();
+    // The browser's window is up before any drop: fonts and style are loaded by then.
+    QLabel window(QStringLiteral("scanlet"));
+    window.show();
+    QCoreApplication::processEvents();
     Owner owner;
     FileOpRequest &request = NewFileOpRequest(&owner, operation);
     request.aDropped = args;
