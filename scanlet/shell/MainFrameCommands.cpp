@@ -26,10 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Commands whose work arrives with later parts of the browser (file operations,
-// folder sizes): shown, but disabled until then.
-constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_COMPRESS, ID_TREE_SIZE,
-                                  ID_EXPAND_SUBFOLDERS, ID_STOP,
+// Commands whose work arrives with later parts of the browser (folder sizes): shown, but
+// disabled until then. Compress has no action of its own yet.
+constexpr int LATER_COMMANDS[] = {ID_COMPRESS, ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, ID_STOP,
                                   ID_SELECT_DUPLICATES};
 
 bool IsLater(int id)
@@ -186,10 +185,20 @@ void CMainFrame::RunCommand(int id)
     case ID_RENAME:
         if (IsListActive())
             m_pList->StartRename();
+        else
+            m_pTree->StartRename(); // folder operations
+        break;
+    case ID_DELETE: // file operations
+        if (IsListActive())
+            m_pList->DeleteSelected();
+        else
+            m_pTree->DeleteSelected();
         break;
     case ID_CONTEXT_MENU:
         if (IsListActive())
             m_pList->ShowContextMenu();
+        else
+            m_pTree->ShowContextMenu(); // folder operations
         break;
     case ID_OPEN_COMBO:
         FocusPathCombo(false);
@@ -231,6 +240,14 @@ void CMainFrame::RunCommand(int id)
     UpdateCommands();
 }
 
+// File operations: the list's operation changed the shown folder; the tree reads it again,
+// which lists it again. Posted, as the refresh command would be.
+bool CMainFrame::RefreshAfterFileOp()
+{
+    QMetaObject::invokeMethod(this, [this] { RunCommand(ID_REFRESH); }, Qt::QueuedConnection);
+    return true;
+}
+
 void CMainFrame::SetViewMode(int mode)
 {
     m_pList->SetViewMode(mode);
@@ -260,10 +277,10 @@ void CMainFrame::UpdateCommands()
     set(ID_NEW_FOLDER, !drives && kind >= 0);
     set(ID_NEW_FILE, !drives && kind >= 0);
     set(ID_FILE_MASK, !drives);
-    set(ID_RENAME, IsListActive() && m_pList->CanRename());
+    set(ID_RENAME, IsListActive() ? m_pList->CanRename() : m_pTree->CanRename()); // folder operations
     set(ID_REAL_NAME, !drives);
-    set(ID_DELETE, false);
     set(ID_EXTRACT, m_pList->CanExtractHere()); // archives
+    set(ID_DELETE, IsListActive() ? m_pList->CanDelete() : m_pTree->CanDelete()); // file operations
     for (int id : LATER_COMMANDS)
         set(id, false);
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());
