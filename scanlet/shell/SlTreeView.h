@@ -52,9 +52,6 @@ public:
     bool IsFileOpBusy() const { return m_bFileOpBusy; }
     // The item under a drag, or null.
     const CSlTreeNode *DropTargetNode() const;
-    // Double click on an item below another: the archive layer lists the archives beside it
-    // into the tree. Unset: nothing beyond the usual expand.
-    std::function<void(CSlTreeNode *parent, const QString &label)> m_fnArchiveDoubleClick;
 
 protected:
     bool event(QEvent *event) override;

@@ -74,11 +74,6 @@ void CSlTreeView::InitOps()
         scrollTo(next);
         SetDropNode(m_pModel->NodeOf(next));
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        CSlTreeNode *node = m_pModel->NodeOf(index);
-        if (node && node->pParent && m_fnArchiveDoubleClick)
-            m_fnArchiveDoubleClick(node->pParent, node->strName);
-    });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (CSlTreeNode *node = m_pModel->NodeOf(indexAt(pos)))

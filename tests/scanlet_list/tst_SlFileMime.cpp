@@ -88,7 +88,8 @@ void tst_SlFileMime::otherProgramsReadIt()
     QCOMPARE(data->urls().value(0).toLocalFile(), u"/tmp/a b"_s);
     std::unique_ptr<QMimeData> copy(MakeFileMimeData({u"/tmp/c"_s}, false));
     QCOMPARE(copy->data(u"x-special/gnome-copied-files"_s), QByteArray("copy\nfile:///tmp/c"));
-    QCOMPARE(copy->data(u"application/x-kde-cutselection"_s), QByteArray("0"));
+    // A copy carries no cut marker at all, which is how KDE programs tell a copy.
+    QVERIFY(!copy->hasFormat(u"application/x-kde-cutselection"_s));
 }
 
 REGISTER_TEST(tst_SlFileMime)

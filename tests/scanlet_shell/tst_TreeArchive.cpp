@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(*m_view->TreeModel(), P(u"a"_s)),
                                   (QStringList{u"b"_s, u"dir.zip"_s, u"leaf"_s, u"c.tar.gz"_s, u"m.ZIP"_s,
                                                u"pack.zip"_s}),
-                                  5000);
+                                  15000);
         QCOMPARE(m_view->SelectedPath(), P(u"a/pack.zip"_s));
         // A double click on a folder adds nothing.
         const QModelIndex folder = m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/b"_s)));

@@ -258,18 +258,6 @@ private Q_SLOTS:
         menu->close();
         QCOMPARE(QApplication::clipboard()->text(), P(u"w/b"_s));
     }
-
-    // The seam the archive layer hooks into: a double click on an item below another.
-    void archiveDoubleClickHook()
-    {
-        QStringList seen;
-        m_view->m_fnArchiveDoubleClick = [&](CSlTreeNode *parent, const QString &label) {
-            seen.append(parent->strPath + u" | "_s + label);
-        };
-        const QModelIndex b = Model().IndexOf(FindNode(Model(), P(u"w/b"_s)));
-        Q_EMIT m_view->doubleClicked(b);
-        QCOMPARE(seen, QStringList{P(u"w"_s) + u" | b"_s});
-    }
 };
 
 REGISTER_TEST(tst_TreeOps)
