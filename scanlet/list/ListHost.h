@@ -23,4 +23,8 @@ public:
     virtual void FocusTree() = 0;
     // Something the command states depend on changed (kind, mode, busy, selection, mask).
     virtual void UpdateCommands() = 0;
+
+    // File operations: a finished operation changed the shown folder. True when the host
+    // refreshes its tree and so lists the folder again; false (the default) lets the list do it.
+    virtual bool RefreshAfterFileOp() { return false; }
 };

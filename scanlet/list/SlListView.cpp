@@ -148,6 +148,9 @@ void CSlListView::SetupView(QAbstractItemView *view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->installEventFilter(this);
+    // File operations: the viewport is drag source and drop target.
+    view->viewport()->installEventFilter(this);
+    view->viewport()->setAcceptDrops(true);
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         OpenItem(index.row());
     });
@@ -165,6 +168,8 @@ QAbstractItemView *CSlListView::ItemView() const
 
 bool CSlListView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (FilterDragDrop(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress && (watched == m_pDetails || watched == m_pIcons)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {

@@ -15,6 +15,8 @@ class IListHost;
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
 class QStackedLayout;
 class QTableView;
@@ -80,6 +82,45 @@ public:
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
     void ListingDone(bool ok);
+
+    // File operations, drag and drop, clipboard (SlListViewFileOps.cpp, SlListViewDrop.cpp).
+public:
+    void DeleteSelected();                // 32781, after the question
+    bool CanDelete() const;
+    void CutOrCopySelection(bool cut);
+    void Paste();                         // the clipboard's files into the shown folder
+    bool CanPaste() const;
+    QStringList SelectedPaths() const;
+    // An operation this view started has not reported back yet.
+    bool IsFileOpBusy() const { return m_bFileOpBusy; }
+    int DropHighlightRow() const { return m_nDropRow; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    bool FilterDragDrop(QObject *watched, QEvent *event);
+    QAbstractItemView *ViewOfViewport(QObject *watched) const;
+    void StartFileDrag(QAbstractItemView *view);
+    // The drop's target folder at pos (a folder item, else the shown folder) and its effect;
+    // refusal: Qt::IgnoreAction with the reason in refusal.
+    Qt::DropAction DropEffectAt(QAbstractItemView *view, const QPointF &pos, Qt::KeyboardModifiers modifiers,
+                                Qt::DropActions possible, QString &target, QString &refusal);
+    void OnDragMove(QAbstractItemView *view, QDragMoveEvent *event);
+    void OnDrop(QAbstractItemView *view, QDropEvent *event);
+    void SetDropRow(QAbstractItemView *view, int row);
+    bool StartListFileOp(int operation, const QStringList &paths, const QString &target);
+    void OnFileOpDone(bool anyDone);
+    void AddFileOpActions(QMenu &menu, int where);
+
+    QStringList m_aDragPaths;             // of the drag over the view
+    QString m_strDragSource;              // the folder of its first item
+    QPoint m_dragPressPos{-1, -1};        // left button press on an item; (-1,-1) none
+    int m_nDropRow = -1;
+    QWidget *m_pDropHighlight = nullptr;
+    bool m_bDragSourceHere = false;
+    bool m_bFileOpBusy = false;
+    bool m_bClearCutOnDone = false;       // a cut's paste: the clipboard empties once moved
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

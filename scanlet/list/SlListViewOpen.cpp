@@ -103,15 +103,18 @@ void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
         openWith->addAction(LoadSlString(IDS_SL_MENU_NO_APPS))->setEnabled(false);
 
     menu.addSeparator();
+    AddFileOpActions(menu, 0);
     menu.addAction(LoadSlString(IDS_SL_MENU_COPY), this, [paths] {
             QGuiApplication::clipboard()->setMimeData(MakeCopyMimeData(paths));
         })->setObjectName(u"actionCopy"_s);
+    AddFileOpActions(menu, 1);
     menu.addAction(LoadSlString(IDS_SL_MENU_COPY_PATH), this, [paths] {
             QGuiApplication::clipboard()->setText(paths.join(u'\n'));
         })->setObjectName(u"actionCopyPath"_s);
     QAction *rename = menu.addAction(LoadSlString(IDS_SL_MENU_RENAME), this, &CSlListView::StartRename);
     rename->setObjectName(u"actionRename"_s);
     rename->setEnabled(CanRename());
+    AddFileOpActions(menu, 2);
 
     menu.addSeparator();
     menu.addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [this] {

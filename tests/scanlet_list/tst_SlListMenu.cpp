@@ -67,8 +67,9 @@ void tst_SlListMenu::menuNeedsASelection()
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             names.append(action->menu() ? action->menu()->objectName() : action->objectName());
-    QCOMPARE(names, (QStringList{u"actionOpen"_s, u"menuOpenWith"_s, u"actionCopy"_s, u"actionCopyPath"_s,
-                                 u"actionRename"_s, u"actionTerminal"_s}));
+    QCOMPARE(names, (QStringList{u"actionOpen"_s, u"menuOpenWith"_s, u"actionCut"_s, u"actionCopy"_s,
+                                 u"actionPaste"_s, u"actionCopyPath"_s, u"actionRename"_s, u"actionDelete"_s,
+                                 u"actionTerminal"_s}));
     QVERIFY(menu->findChild<QAction *>(u"actionRename"_s)->isEnabled());
     window.Select({u"a.txt"_s, u"b.txt"_s});
     window.view->ShowContextMenu();

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/FTPFileOp.h"
+#include "common/FTPFindFiles.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CFileOpDlg;
+struct FileOpProgress;
+
+// Posted to the owner of an operation when it has ended: AnyDone() is true when at least one
+// file operation succeeded. The owner destroys the request's dialog (DestroyFileOpDialog).
+constexpr QEvent::Type UM_FILEOPDONE = QEvent::Type(QEvent::User + 20);
+
+class CFileOpDoneEvent : public QEvent
+{
+public:
+    explicit CFileOpDoneEvent(bool anyDone) : QEvent(UM_FILEOPDONE), m_bAnyDone(anyDone) {}
+    bool AnyDone() const { return m_bAnyDone; }
+
+private:
+    bool m_bAnyDone;
+};
+
+// Two entries of a listing the owner keeps alive until UM_FILEOPDONE: the survivor is kept, the
+// candidate may duplicate it. A compare marks the candidate (ATTR_MARK) unless both files are
+// identical.
+struct FindDataPair {
+    CFindData *m_pSurvivor = nullptr;
+    CFindData *m_pCandidate = nullptr;
+};
+
+// The one operation the browser describes at a time. Filled on the user-interface thread while
+// no operation runs (IsFileOpRunning), read by the worker from StartFileOp until UM_FILEOPDONE;
+// the results and the pairs' marks are read back by the owner on UM_FILEOPDONE.
+struct FileOpRequest {
+    QPointer<QObject> pOwner;            // receives UM_FILEOPDONE
+    int nOperation = 0;                  // FO_MOVE, FO_COPY, FO_DELETE or FO_COMPARE
+    QStringList aDropped;                // full paths of the items, as dropped; consumed by the worker
+    QString strSourceFolder;             // FO_COMPARE: the folder of both files of every pair
+    QString strTargetFolder;             // Move and Copy; empty for Delete and Compare
+    std::shared_ptr<CFindFiles> pSourceList; // when set (and nothing dropped): its marked entries
+    std::vector<FindDataPair> aPairs;    // FO_COMPARE
+    quint64 nAllocDone = 0;              // results
+    quint64 nBytesDone = 0;
+    quint32 nClusterSize = 0;            // 0, or the cluster size for allocated-byte counting
+    quint32 nBufferSizeKB = 1024;        // the copy tool's "BufferSize"
+    CFileOpDlg *pDialog = nullptr;       // the progress dialog; owned by the request until destroyed
+    bool bCanceled = false;              // result: the user cancelled
+};
+
+// The process's request record. Use on the user-interface thread only.
+FileOpRequest &GetFileOpRequest();
+// Empties the record for a new operation of owner, with the buffer size set at start-up.
+FileOpRequest &NewFileOpRequest(QObject *owner, int operation);
+// The copy tool's "BufferSize" in KB, for every later request.
+void SetFileOpBufferSize(quint32 kilobytes);
+// An operation runs from StartFileOp until its UM_FILEOPDONE has been delivered.
+bool IsFileOpRunning();
+// Starts the filled request on a worker thread with a new progress dialog (shown after the
+// first second). False, with nothing started, when an operation is already running.
+bool StartFileOp(quint32 clusterSize);
+// Closes the progress dialog of the ended operation (called by the owner on UM_FILEOPDONE).
+void DestroyFileOpDialog();
+// Sets the cancel flag of the running operation and waits for it to end while events are
+// processed (a prompt it shows still gets its answer). For the end of the program.
+void CancelFileOpAndWait();
+
+// One browser operation on the shared file operations: a counting pass, then the items with
+// progress, cancellation through the progress record, and the comparison of pairs. Runs on the
+// worker thread; m_pProgress is the only state shared with the user-interface thread.
+class CSlFileOp : public CFTPFileOp
+{
+public:
+    explicit CSlFileOp(std::shared_ptr<FileOpProgress> progress);
+    ~CSlFileOp() override;
+
+    void Cancel() override;
+    bool IsCanceled() override;
+    int Confirm(int kind, const QString &srcPath, const QString &dstPath,
+                const CFindData *srcEntry, const CFindData *dstEntry) override;
+    bool AllocBuffer() override;
+    void Progress(quint64 bytes) override;
+
+    // Runs the request as a whole (set-up, counting pass, the items).
+    void Run(FileOpRequest &request);
+    // The operation's name for kind 1..5.
+    static QString OperationName(int kind);
+
+    CFTPFindFiles m_listing;
+    QString m_strSrcFolder;
+    QString m_strDstFolder;
+    quint32 m_nSideFlags = 0;
+    int m_nOperation = 0;          // 0 during the counting pass
+    bool m_bByteProgress = false;
+    std::shared_ptr<FileOpProgress> m_pProgress;
+
+private:
+    bool ProcessItems(FileOpRequest &request);
+    bool ProcessDropped(const QStringList &dropped);
+    bool ProcessItem(const QString &path);
+    bool ProcessFolder(const QString &src, const QString &dst, CFindFiles *listing);
+    bool ProcessEntry(const QString &src, const QString &dst, const CFindData &entry,
+                      const CFindData *other);
+    bool ComparePairs(FileOpRequest &request);
+    bool AgreesToReplace(const QString &src, const QString &dst, const CFindData &entry);
+    bool ListFolder(const QString &src, CFindFiles &listing);
+    void AnchorAt(const QString &srcFolder, const QString &dstFolder);
+    QString FreeFolderName(const QString &path);
+    bool IsCounting() const { return m_nOperation == 0; }
+};

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The list's file operations: Delete, the clipboard, and the end of an operation.
+#include "scanlet/list/SlListView.h"
+
+#include "common/PrintfText.h"
+#include "common/PromptHandler.h"
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlFileOp.h"
+#include "scanlet/list/SlFileOpRules.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlStrings.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+QStringList CSlListView::SelectedPaths() const
+{
+    QStringList paths;
+    for (int row : SelectedRows())
+        if (m_pModel->EntryAt(row))
+            paths.append(m_pModel->FullPath(row));
+    return paths;
+}
+
+bool CSlListView::CanDelete() const
+{
+    return m_nKind >= 0 && m_nKind != LK_DRIVES && SelectedCount() > 0 && !IsFileOpRunning();
+}
+
+void CSlListView::DeleteSelected()
+{
+    if (!CanDelete())
+        return;
+    const QStringList paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    const QString question = FormatPrintf(LoadSlString(IDS_SL_DELETE_QUESTION), {QString::number(paths.size())});
+    if (!GetPromptHandler()->ConfirmYesNo(LoadSlString(IDS_SL_DELETE_CAPTION), question))
+        return;
+    StartListFileOp(FO_DELETE, paths, QString());
+}
+
+bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const QString &target)
+{
+    if (IsFileOpRunning()) {
+        m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
+        return false;
+    }
+    FileOpRequest &request = NewFileOpRequest(this, operation);
+    request.aDropped = paths;
+    request.strTargetFolder = target;
+    if (!StartFileOp(0))
+        return false;
+    m_bFileOpBusy = true;
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        view->viewport()->setCursor(Qt::BusyCursor);
+    m_host.UpdateCommands();
+    return true;
+}
+
+bool CSlListView::event(QEvent *event)
+{
+    if (event->type() == UM_FILEOPDONE) {
+        OnFileOpDone(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CSlListView::OnFileOpDone(bool anyDone)
+{
+    m_bFileOpBusy = false;
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        if (!m_bBusy)
+            view->viewport()->unsetCursor();
+    const bool canceled = GetFileOpRequest().bCanceled;
+    DestroyFileOpDialog();
+    if (anyDone) {
+        if (m_bClearCutOnDone && !canceled)
+            QGuiApplication::clipboard()->clear();
+        // The same place in the list after it is read again.
+        const int top = ItemView()->verticalScrollBar()->value();
+        connect(this, &CSlListView::ListingDone, this, [this, top] {
+            ItemView()->verticalScrollBar()->setValue(top);
+        }, Qt::SingleShotConnection);
+        PollChanges();
+        m_bForceRelist = true;
+        if (!m_host.RefreshAfterFileOp())
+            ShowFolder();
+    }
+    m_bClearCutOnDone = false;
+    m_host.UpdateCommands();
+}
+
+void CSlListView::CutOrCopySelection(bool cut)
+{
+    const QStringList paths = SelectedPaths();
+    if (!paths.isEmpty())
+        QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(paths, cut));
+}
+
+bool CSlListView::CanPaste() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return m_nKind >= 0 && m_nKind != LK_DRIVES && !m_strCurrentFolder.isEmpty() && data
+        && !ReadFileMimeData(*data).isEmpty();
+}
+
+void CSlListView::Paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    bool cut = false;
+    const QStringList paths = data ? ReadFileMimeData(*data, &cut) : QStringList();
+    if (paths.isEmpty() || m_nKind < 0 || m_nKind == LK_DRIVES) {
+        m_host.ShowStatus(LoadSlString(IDS_SL_NOTHING_TO_PASTE));
+        return;
+    }
+    const QString inside = FolderIntoItself(paths, m_strCurrentFolder);
+    if (!inside.isEmpty()) {
+        ShowError(FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside}));
+        return;
+    }
+    if (StartListFileOp(cut ? FO_MOVE : FO_COPY, paths, m_strCurrentFolder))
+        m_bClearCutOnDone = cut;
+}
+
+// where: 0 before Copy (Cut), 1 after Copy (Paste), 2 after Rename (Delete).
+void CSlListView::AddFileOpActions(QMenu &menu, int where)
+{
+    switch (where) {
+    case 0:
+        menu.addAction(LoadSlString(IDS_SL_MENU_CUT), this, [this] { CutOrCopySelection(true); })
+            ->setObjectName(u"actionCut"_s);
+        break;
+    case 1: {
+        QAction *paste = menu.addAction(LoadSlString(IDS_SL_MENU_PASTE), this, &CSlListView::Paste);
+        paste->setObjectName(u"actionPaste"_s);
+        paste->setEnabled(CanPaste() && !IsFileOpRunning());
+        break;
+    }
+    default: {
+        QAction *remove = menu.addAction(LoadSlString(IDS_SL_MENU_DELETE), this, &CSlListView::DeleteSelected);
+        remove->setObjectName(u"actionDelete"_s);
+        remove->setEnabled(CanDelete());
+        break;
+    }
+    }
+}
