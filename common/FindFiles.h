@@ -65,6 +65,9 @@ public:
     // same order whatever order the file system lists in. Pointers into the array and the
     // sort chain become invalid.
     void SortByName();
+    // Moves the entries of other that take accepts (all without take) to the end of this
+    // array and empties other: a gathered listing handed over in parts from another thread.
+    void TakeEntries(CFindFiles &other, bool (*take)(const CFindData &) = nullptr);
 
     qsizetype GetCount() const { return qsizetype(m_aData.size()); }
     bool IsEmpty() const { return m_aData.empty(); }

@@ -31,10 +31,16 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     m_bUnsorted = false;
     m_host.SetTitle(path, true);
     m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_LISTING), {m_strPendingPath}));
-    if (m_nKind != LK_FILES)
-        SetListKind(LK_FILES);
-    else if (m_strPendingPath != m_strCurrentFolder)
+    // Expand Subfolders and folder sizes choose the kind.
+    const int kind = ListKindFor(m_strPendingPath);
+    if (m_nKind != kind)
+        SetListKind(kind);
+    else if (m_strPendingPath != m_strCurrentFolder || kind == LK_EXPANDED)
         m_pModel->Clear(); // another folder: the old entries go at once
+    if (kind == LK_EXPANDED) {
+        StartExpanded();
+        return;
+    }
     CSlListing::Request request;
     request.strPath = m_strPendingPath;
     StartListing(request);
@@ -57,6 +63,7 @@ void CSlListView::ShowDrives(DriveRoot root)
 
 void CSlListView::StartListing(CSlListing::Request request)
 {
+    StopExpandedWalk(); // Expand Subfolders: a growing listing ends here
     request.nGeneration = ++m_nGeneration;
     request.mask = m_mask;
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
@@ -114,6 +121,8 @@ void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
         Q_EMIT ListingDone(false);
         return;
     }
+    if (m_nKind == LK_FILES_WITH_USE)
+        ApplyFolderSizes(*result); // folder sizes
     ShowListing(*result);
     m_strSelectName.clear();
     UpdateStatus();
