@@ -5,6 +5,7 @@
 //   bench_scanlet_sizes expand FOLDER               expanded listing until sorted; longest UI gap
 //   bench_scanlet_sizes dups FOLDER                 expanded listing, then the duplicate search
 //                                                   answered Yes; prints the selected paths
+//   bench_scanlet_sizes shot FOLDER PNG             Tree Size of FOLDER, then the list as a picture
 #include "common/PromptHandler.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
@@ -19,6 +20,8 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <time.h>
 
 namespace {
@@ -89,10 +92,10 @@ private:
     qint64 m_longestCpu = 0;
 };
 
-void WaitFor(QApplication &app, const std::function<bool()> &done)
+void WaitFor(QCoreApplication &app, const std::function<bool()> &done)
 {
     while (!done())
-        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        app.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool Listed(QApplication &app, CSlListView &view, const std::function<void()> &start)
@@ -109,7 +112,7 @@ bool Listed(QApplication &app, CSlListView &view, const std::function<void()> &s
     return ok;
 }
 
-int TreeSizeOnly(QApplication &app, const QString &folder, int threads)
+int TreeSizeOnly(QCoreApplication &app, const QString &folder, int threads)
 {
     CTreeSizeCalc calc;
     std::shared_ptr<CTreeNode> node;
@@ -131,6 +134,11 @@ int TreeSizeOnly(QApplication &app, const QString &folder, int threads)
 
 int main(int argc, char **argv)
 {
+    // Tree Size alone needs no window system: a core application starts as fast as du.
+    if (argc > 2 && std::strcmp(argv[1], "treesize") == 0) {
+        QCoreApplication core(argc, argv);
+        return TreeSizeOnly(core, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -141,8 +149,6 @@ int main(int argc, char **argv)
     }
     const QString mode = args[1];
     const QString folder = args[2];
-    if (mode == QLatin1String("treesize"))
-        return TreeSizeOnly(app, folder, args.size() > 3 ? args[3].toInt() : 0);
 
     CListSettings settings;
     QuietHost host;
@@ -158,6 +164,13 @@ int main(int argc, char **argv)
     if (!Listed(app, view, [&] { view.ShowFolder(folder); }))
         return 1;
 
+    if (mode == QLatin1String("shot") && args.size() > 3) {
+        if (!Listed(app, view, [&] { view.TreeSize(); }))
+            return 1;
+        view.ItemView()->viewport()->repaint();
+        app.processEvents();
+        return view.grab().save(args[3]) ? 0 : 1;
+    }
     QElapsedTimer clock;
     clock.start();
     GapProbe probe;

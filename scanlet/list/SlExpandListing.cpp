@@ -12,6 +12,9 @@ namespace {
 
 constexpr qint64 FIRST_PART_MS = 30;
 constexpr qint64 PART_INTERVAL_MS = 100;
+// The receiver appends every part to the first one on its own thread; room reserved here
+// spares it moving the whole array as it grows (untouched room costs no memory).
+constexpr qsizetype FIRST_PART_ROOM = 1 << 18;
 
 bool IsListedEntry(const CFindData &entry)
 {
@@ -91,8 +94,10 @@ bool CSlExpandListing::Shared::Walk(const QString &prefix)
         else
             nBatchBytes += entry.m_nFileSize;
     }
-    if (prefix.isEmpty())
+    if (prefix.isEmpty()) {
         scratch.TakeEntries(*pBatch);
+        pBatch->Reserve(FIRST_PART_ROOM);
+    }
     pBatch->TakeEntries(scratch, IsListedEntry);
     scratch.Reset();
     if (nStop.load())
