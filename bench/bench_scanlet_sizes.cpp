@@ -7,6 +7,7 @@
 //                                                   answered Yes; prints the selected paths
 //   bench_scanlet_sizes shot FOLDER PNG             Tree Size of FOLDER, then the list as a picture
 #include "common/PromptHandler.h"
+#include "scanlet/list/ColumnFit.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlFileOp.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <cstdio>
@@ -151,6 +153,7 @@ int main(int argc, char **argv)
     const QString folder = args[2];
 
     CListSettings settings;
+    FitDefaultColumnWidths(settings.m_anColumnWidth, QFontMetrics(app.font())); // as the frame does
     QuietHost host;
     YesPrompt prompt;
     InstallPromptHandler(&prompt);
