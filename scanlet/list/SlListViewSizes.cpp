@@ -50,8 +50,12 @@ void CSlListView::ApplyFolderSizes(SlListResult &result)
     bool any = false;
     for (qsizetype i = 0; i < list.GetCount(); ++i) {
         CFindData &entry = list[i];
-        if (!entry.IsWalkableDir())
+        if (!entry.IsDirectory())
             continue;
+        if (entry.IsLink()) {
+            entry.m_nFileSize = 0; // shown as a folder, but never part of the tree
+            continue;
+        }
         const CTreeNode *node = m_pTreeSize->FindNode(list.GetFullPath(i));
         entry.m_nFileSize = node ? node->DataKB() : 0;
         m_nFolderKB += entry.m_nFileSize;

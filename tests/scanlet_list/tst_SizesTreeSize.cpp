@@ -258,6 +258,7 @@ void tst_SizesTreeSize::viewShowsSizesAndUse()
 {
     TestTree tree({u"one/byte#1"_s, u"big/f#10000"_s, u"big/sub/g#3000"_s, u"file#2000"_s});
     tree.MakeLink(u"big/loop"_s, tree.Root()); // a link back up is never followed
+    tree.MakeLink(u"to-big"_s, tree.Path(u"big"_s));
     ListWindow window;
     TreatAsDrive(window, tree.Root());
     QVERIFY(window.Show(tree.Root()));
@@ -283,9 +284,12 @@ void tst_SizesTreeSize::viewShowsSizesAndUse()
     QCOMPARE(text(u"one"_s, useColumn), u"0%"_s);
     QCOMPARE(text(u"file"_s, sizeColumn), u"2,000"_s);
     QCOMPARE(text(u"file"_s, useColumn), QString());
+    // A link to a folder is listed among the folders but has no size of its own.
+    QCOMPARE(text(u"to-big"_s, sizeColumn), u"0KB"_s);
+    QCOMPARE(text(u"to-big"_s, useColumn), QString());
     // The status total adds the folders' kilobytes to the files'.
     window.view->UpdateStatus();
-    QCOMPARE(window.host.status, u"3 object(s), %1KB total"_s.arg(2 + (bigData + 1023) / 1024 + 1));
+    QCOMPARE(window.host.status, u"4 object(s), %1KB total"_s.arg(2 + (bigData + 1023) / 1024 + 1));
 
     // A subfolder is found in the tree as well.
     QVERIFY(window.Show(tree.Path(u"big"_s)));
