@@ -4,14 +4,17 @@
 # XDG_CONFIG_HOME, so the machine's own settings are never read.
 #
 # Usage: bench/scanlet_screenshots.sh
-# Output: bench/out/screenshots/scanlet-{details,icons,pick,menu}.png
+# Output: bench/out/screenshots/scanlet-{details,icons,pick,menu,progress}.png
+# The progress window is taken from the file-operation driver (the same dialog the browser
+# shows) while it copies a tree of 40,000 small files.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 out=$bench_root/bench/out/screenshots
 
 install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool
-build_bench_targets scanlet
+build_bench_targets scanlet bench_scanlet_fileops
 scanlet=$bench_build/scanlet/scanlet
+fileops=$bench_build/bench/bench_scanlet_fileops
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -97,4 +100,17 @@ stop
 
 start -caption:Target -id:2 -root:"$docs/Invoices"
 snap pick
+stop
+
+# The progress window of a copy, a few seconds in.
+python3 "$bench_root/bench/make_tree.py" small "$work/copyme" --files 40000 >/dev/null
+mkdir -p "$work/copy-target"
+sync
+QT_QPA_PLATFORM=xcb "$fileops" copy "$work/copyme" "$work/copy-target" >"$work/fileops.log" 2>&1 &
+app_pid=$!
+wait_for 15 xdotool search --onlyvisible --name '^Copy$' || {
+    echo "no progress window; it printed:" >&2; cat "$work/fileops.log" >&2; exit 1; }
+sleep 1.2
+import -window "$(xdotool search --onlyvisible --name '^Copy$' | head -1)" "$out/scanlet-progress.png"
+echo "wrote $out/scanlet-progress.png"
 stop

@@ -20,6 +20,8 @@ public:
     ~CFileOpDlg() override;
 
     bool IsCanceled() const;
+    // The record the worker publishes (for probes that watch the phases).
+    const FileOpProgress &Progress() const { return *m_pProgress; }
     // Shows the record's state now (the timer does so every 100 ms).
     void Refresh();
 

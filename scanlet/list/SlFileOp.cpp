@@ -130,7 +130,7 @@ bool StartFileOp(quint32 clusterSize)
 void DestroyFileOpDialog()
 {
     FileOpRequest &request = GetFileOpRequest();
-    delete request.pDialog;
+    delete request.pDialog.data();
     request.pDialog = nullptr;
 }
 

@@ -50,7 +50,7 @@ struct FileOpRequest {
     quint64 nBytesDone = 0;
     quint32 nClusterSize = 0;            // 0, or the cluster size for allocated-byte counting
     quint32 nBufferSizeKB = 1024;        // the copy tool's "BufferSize"
-    CFileOpDlg *pDialog = nullptr;       // the progress dialog; owned by the request until destroyed
+    QPointer<CFileOpDlg> pDialog;        // the progress dialog; destroyed by the owner (or its window)
     bool bCanceled = false;              // result: the user cancelled
 };
 

@@ -59,6 +59,7 @@ public:
     void FocusPathCombo(bool clearText) override;
     void FocusTree() override;
     void UpdateCommands() override;
+    bool RefreshAfterFileOp() override;
 
     // ITreeHost
     void SetCurrentFolder(const QString &path) override;

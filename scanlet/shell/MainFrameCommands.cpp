@@ -28,8 +28,7 @@ namespace {
 
 // Commands whose work arrives with later parts of the browser (file operations, archives,
 // folder sizes, thumbnails): shown, but disabled until then.
-constexpr int LATER_COMMANDS[] = {ID_DELETE, ID_EXTRACT, ID_COMPRESS,
-                                  ID_THUMBNAILS};
+constexpr int LATER_COMMANDS[] = {ID_EXTRACT, ID_COMPRESS, ID_THUMBNAILS};
 
 bool IsLater(int id)
 {
@@ -185,10 +184,20 @@ void CMainFrame::RunCommand(int id)
     case ID_RENAME:
         if (IsListActive())
             m_pList->StartRename();
+        else
+            m_pTree->StartRename(); // folder operations
+        break;
+    case ID_DELETE: // file operations
+        if (IsListActive())
+            m_pList->DeleteSelected();
+        else
+            m_pTree->DeleteSelected();
         break;
     case ID_CONTEXT_MENU:
         if (IsListActive())
             m_pList->ShowContextMenu();
+        else
+            m_pTree->ShowContextMenu(); // folder operations
         break;
     case ID_OPEN_COMBO:
         FocusPathCombo(false);
@@ -233,6 +242,14 @@ void CMainFrame::RunCommand(int id)
     UpdateCommands();
 }
 
+// File operations: the list's operation changed the shown folder; the tree reads it again,
+// which lists it again. Posted, as the refresh command would be.
+bool CMainFrame::RefreshAfterFileOp()
+{
+    QMetaObject::invokeMethod(this, [this] { RunCommand(ID_REFRESH); }, Qt::QueuedConnection);
+    return true;
+}
+
 void CMainFrame::SetViewMode(int mode)
 {
     m_pList->SetViewMode(mode);
@@ -262,9 +279,9 @@ void CMainFrame::UpdateCommands()
     set(ID_NEW_FOLDER, !drives && kind >= 0);
     set(ID_NEW_FILE, !drives && kind >= 0);
     set(ID_FILE_MASK, !drives);
-    set(ID_RENAME, IsListActive() && m_pList->CanRename());
+    set(ID_RENAME, IsListActive() ? m_pList->CanRename() : m_pTree->CanRename()); // folder operations
     set(ID_REAL_NAME, !drives);
-    set(ID_DELETE, false);
+    set(ID_DELETE, IsListActive() ? m_pList->CanDelete() : m_pTree->CanDelete()); // file operations
     for (int id : LATER_COMMANDS)
         set(id, false);
     // Folder sizes, Expand Subfolders, duplicates.

@@ -6,6 +6,8 @@
 #include "common/platform/ProfileStore.h"
 #include "common/ui/HelpWindow.h"
 #include "scanlet/shell/FolderPick.h"
+#include "common/ui/GuiPromptHandler.h"
+#include "scanlet/list/SlFileOp.h"
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlCommandLineInfo.h"
@@ -52,7 +54,12 @@ bool CScanletApp::InitInstance(const QStringList &args)
     m_settings.m_bFirstInstance = DetectFirstInstance();
     m_settings.LoadPlacement(*m_pStore);
 
+    // File operations ask on this thread while their worker waits.
+    m_pPrompt = std::make_unique<CGuiPromptHandler>();
+    InstallPromptHandler(m_pPrompt.get());
+    SetFileOpBufferSize(quint32(std::max(m_settings.m_nBufferSize, 1)));
     m_pFrame = std::make_unique<CMainFrame>(m_settings);
+    m_pPrompt->SetParentWidget(m_pFrame.get());
     if (m_settings.IsPickMode()) {
         const int nId = m_settings.m_nId;
         m_pFrame->SetPickHandler([this, nId](const QString &strFolder) {
@@ -93,8 +100,11 @@ void CScanletApp::SaveAllModified()
 
 int CScanletApp::ExitInstance(int exitCode)
 {
+    // A running file operation stops at its next block; it never leaves a half-written file.
+    CancelFileOpAndWait();
     if (m_pStore)
         SaveAllModified();
     m_pFrame.reset();
+    InstallPromptHandler(nullptr);
     return exitCode;
 }

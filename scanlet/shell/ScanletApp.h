@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class CGuiPromptHandler;
 class CInstanceServer;
 class CMainFrame;
 class CSettingsProfileStore;
@@ -38,4 +39,5 @@ private:
     std::unique_ptr<CSettingsProfileStore> m_pStore;
     std::unique_ptr<CInstanceServer> m_pServer;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<CGuiPromptHandler> m_pPrompt; // file operations ask through it
 };

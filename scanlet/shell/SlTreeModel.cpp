@@ -156,6 +156,8 @@ QVariant CSlTreeModel::data(const QModelIndex &index, int role) const
         return DisplayName(node->strName);
     case Qt::ToolTipRole:
         return node->strPath;
+    case Qt::EditRole: // folder operations: the name as it is on disk
+        return node->strName;
     case Qt::DecorationRole:
         return IconOf(node);
     }
@@ -306,4 +308,24 @@ void CSlTreeModel::SetHasChildren(CSlTreeNode *node, bool has)
     const QModelIndex index = IndexOf(node);
     Q_EMIT layoutAboutToBeChanged({index.parent()});
     Q_EMIT layoutChanged({index.parent()});
+}
+
+// Folder operations: renaming folder items in place.
+Qt::ItemFlags CSlTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    const CSlTreeNode *node = NodeOf(index);
+    if (node && node->nKind != CSlTreeNode::KIND_ROOT)
+        flags |= Qt::ItemIsDragEnabled;
+    if (node && node->nKind == CSlTreeNode::KIND_FOLDER && m_fnRename)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool CSlTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    CSlTreeNode *node = NodeOf(index);
+    if (role != Qt::EditRole || !node || !m_fnRename)
+        return false;
+    return m_fnRename(node, value.toString());
 }

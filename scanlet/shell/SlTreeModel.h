@@ -34,6 +34,10 @@ public:
 
     // Called for every node of a subtree just before it is deleted.
     void SetDropHandler(std::function<void(CSlTreeNode *)> fn) { m_fnDropped = std::move(fn); }
+    // Folder operations: folder items become editable; true when the new name was taken.
+    void SetRenameHandler(std::function<bool(CSlTreeNode *, const QString &)> fn) { m_fnRename = std::move(fn); }
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
     // Makes the drive items of root match items: gone ones removed, new ones appended, kept
     // ones (same path) left as they are.
@@ -59,5 +63,6 @@ private:
     QHash<quint64, CSlTreeNode *> m_nodesById;
     quint64 m_nNextId = 1;
     std::function<void(CSlTreeNode *)> m_fnDropped;
+    std::function<bool(CSlTreeNode *, const QString &)> m_fnRename;
     QIcon m_iconFolder;
 };

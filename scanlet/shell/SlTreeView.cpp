@@ -32,6 +32,7 @@ CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
         UpdateDrives(DriveRoot::Computer);
         UpdateDrives(DriveRoot::Network);
     });
+    InitOps(); // folder operations
 }
 
 CSlTreeView::~CSlTreeView()

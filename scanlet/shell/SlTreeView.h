@@ -10,6 +10,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 
 class CSlTreeModel;
@@ -40,6 +41,48 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+
+    // Folder operations (SlTreeViewOps.cpp): drag and drop, Delete, Rename, context menu.
+public:
+    void DeleteSelected();                 // 32781 while the tree is active
+    bool CanDelete() const;
+    void StartRename();                    // F2
+    bool CanRename() const;
+    void ShowContextMenu();                // Shift+F10
+    bool IsFileOpBusy() const { return m_bFileOpBusy; }
+    // The item under a drag, or null.
+    const CSlTreeNode *DropTargetNode() const;
+    // Double click on an item below another: the archive layer lists the archives beside it
+    // into the tree. Unset: nothing beyond the usual expand.
+    std::function<void(CSlTreeNode *parent, const QString &label)> m_fnArchiveDoubleClick;
+
+protected:
+    bool event(QEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void InitOps();
+    CSlTreeNode *FileSystemNodeAt(const QPoint &pos) const;
+    Qt::DropAction TreeDropEffect(const CSlTreeNode *node, Qt::KeyboardModifiers modifiers, QString &refusal) const;
+    void SetDropNode(CSlTreeNode *node);
+    bool StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node);
+    void OnTreeFileOpDone(bool anyDone);
+    CSlTreeNode *LoadedNode(const QString &path) const;
+    bool CommitRename(CSlTreeNode *node, const QString &name);
+    void ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos);
+
+    QStringList m_aDragPaths;      // of the drag over the tree
+    QString m_strDragSource;       // its first path
+    quint64 m_nDropNode = 0;       // the highlighted drop target
+    QWidget *m_pDropHighlight = nullptr;
+    bool m_bFileOpBusy = false;
+    int m_nOpKind = 0;             // the operation this tree started
+    quint64 m_nOpNode = 0;         // its target (move, copy) or the deleted folder
+    QString m_strOpSource;         // a move's first source path
 
 private:
     CSlTreeNode *SelectedNode() const;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <functional>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +95,20 @@ public:
     quint64 m_nCancelAtBytes = 0;
 };
 
+// Runs action once, when the real pass reaches its second file.
+class InterferingOp : public CSlFileOp
+{
+public:
+    using CSlFileOp::CSlFileOp;
+    void Progress(quint64 bytes) override
+    {
+        CSlFileOp::Progress(bytes);
+        if (m_nOperation != 0 && m_nFilesDone == 1 && m_action)
+            std::exchange(m_action, {})();
+    }
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 class tst_SlFileOp : public QObject
@@ -121,6 +136,7 @@ private Q_SLOTS:
     void cancelMidFileKeepsTarget_data();
     void cancelMidFileKeepsTarget();
     void secondStartRefusedWhileRunning();
+    void sourceRemovedMidwayEndsWithError();
 
 private:
     ScriptedPrompt m_prompt;
@@ -436,6 +452,31 @@ void tst_SlFileOp::secondStartRefusedWhileRunning()
     QTRY_COMPARE_WITH_TIMEOUT(owner.anyDone, QList<bool>{true}, 10000);
     QVERIFY(!IsFileOpRunning());
     QCOMPARE(tree.Read(u"dst/f.txt"_s), QByteArray("new"));
+}
+
+// Another program removes the items' parent folder while they are copied: the next file fails
+// with the general error, whose Cancel ends the operation; the first file stays complete.
+void tst_SlFileOp::sourceRemovedMidwayEndsWithError()
+{
+    TestTree tree({u"shown/parent/a.txt=a"_s, u"shown/parent/b.txt=b"_s, u"shown/parent/sub/c.txt=c"_s, u"dst/"_s});
+    m_prompt.Queue(IDCANCEL);
+    FileOpRequest request;
+    request.nOperation = FO_COPY;
+    request.aDropped = {tree.Path(u"shown/parent"_s)};
+    request.strTargetFolder = tree.Path(u"dst"_s);
+    auto progress = std::make_shared<FileOpProgress>();
+    InterferingOp op(progress);
+    op.m_action = [&] { QVERIFY(QDir(tree.Path(u"shown"_s)).removeRecursively()); };
+    op.Run(request);
+    QVERIFY(op.m_bError);
+    QVERIFY(op.IsCanceled());
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].errorMode);
+    // The folder lists in the file system's order: whichever file came first is there whole.
+    const QStringList copied = tree.List(u"dst/parent"_s);
+    QCOMPARE(copied.size(), 1);
+    QCOMPARE(m_prompt.m_calls[0].fileName, copied[0] == u"a.txt"_s ? u"b.txt"_s : u"a.txt"_s);
+    QCOMPARE(tree.Read(u"dst/parent/"_s + copied[0]), copied[0].left(1).toLatin1());
 }
 
 REGISTER_TEST(tst_SlFileOp)

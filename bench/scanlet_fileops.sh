@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The browser's file operations against the usual tools, offscreen (A B A B ..., median of the
+# per-pair ratios ours/theirs; both include their process start):
+#  - copy of a tree of 100,000 small files into an empty folder, against cp -a;
+#  - move of that tree to another file system (tmpfs at /dev/shm), against mv;
+#  - delete of that tree, against rm -rf;
+#  - copy of one 2 GiB file, against cp.
+# For each run of ours it also reports the counting pass's share of the time and the UI
+# thread's longest gap (a 5 ms timer) with the progress dialog open.
+# Usage: bench/scanlet_fileops.sh [ROUNDS] [WORKDIR]   (WORKDIR: a disk folder, not tmpfs)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+rounds=${1:-3}
+work=${2:-$bench_root/bench/out/scanlet_fileops}
+command -v bc >/dev/null || { echo "bench needs bc (apt-get install bc)"; exit 1; }
+build_bench_targets bench_scanlet_fileops
+driver="$bench_build/bench/bench_scanlet_fileops"
+export QT_QPA_PLATFORM=offscreen
+shm=$(mktemp -d /dev/shm/scanlet_fileops.XXXXXX)
+trap 'rm -rf "$shm" "$work/dst" "$work/victim"' EXIT
+mkdir -p "$work"
+
+if [ ! -d "$work/tree" ] || [ "$(find "$work/tree" -type f | wc -l)" -lt 100000 ]; then
+    echo "making the tree of 100,000 files ..."
+    rm -rf "$work/tree"
+    python3 "$bench_root/bench/make_tree.py" small "$work/tree" --files 100000 >/dev/null
+fi
+if [ ! -f "$work/big.bin" ] || [ "$(stat -c %s "$work/big.bin")" -ne $((2048 * 1048576)) ]; then
+    echo "making a 2 GiB file ..."
+    head -c $((2048 * 1048576)) /dev/urandom > "$work/big.bin"
+fi
+
+# ours VERB ARGS...: one run of the driver; prints its seconds and appends its report.
+ours() {
+    local start end line
+    start=$(date +%s%N)
+    line=$("$driver" "$@")
+    end=$(date +%s%N)
+    echo "$line" >> "$work/reports"
+    echo "scale=4; ($end - $start) / 1000000000" | bc
+}
+report() { # name ratios...
+    local name=$1; shift
+    printf '%s: median ratio %s (rounds: %s)\n' "$name" "$(printf '%s\n' "$@" | median)" "$*"
+    awk '{for (i = 1; i <= NF; i++) {split($i, kv, "="); v[kv[1]] = kv[2]}
+          share = v["total"] > 0 ? v["counting"] / v["total"] * 100 : 0
+          printf "    ours total %ss, counting pass %.1f%%, longest UI gap %s ms, dialog shown %s\n",
+                 v["total"], share, v["maxgap_ms"], v["dialog"]}' "$work/reports"
+    : > "$work/reports"
+}
+fresh() { rm -rf "$work/dst" && mkdir -p "$work/dst"; sync; }
+: > "$work/reports"
+
+echo "== copy of 100,000 small files, against cp -a"
+ratios=()
+for _ in $(seq "$rounds"); do
+    fresh; ta=$(ours copy "$work/tree" "$work/dst")
+    fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
+    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+    echo "  ours ${ta}s  cp -a ${tb}s"
+done
+report copy "${ratios[@]}"
+
+echo "== move of 100,000 small files to tmpfs, against mv"
+ratios=()
+for _ in $(seq "$rounds"); do
+    rm -rf "$work/victim" "$shm/tree"; cp -a "$work/tree" "$work/victim"; sync
+    ta=$(ours move "$work/victim" "$shm")
+    rm -rf "$work/victim" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
+    tb=$(timed mv "$work/victim" "$shm/")
+    rm -rf "$shm/victim"
+    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+    echo "  ours ${ta}s  mv ${tb}s"
+done
+report move "${ratios[@]}"
+
+echo "== delete of 100,000 small files, against rm -rf"
+ratios=()
+for _ in $(seq "$rounds"); do
+    rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync
+    ta=$(ours delete "$work/victim")
+    rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync
+    tb=$(timed rm -rf "$work/victim")
+    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+    echo "  ours ${ta}s  rm -rf ${tb}s"
+done
+report delete "${ratios[@]}"
+
+echo "== copy of one 2 GiB file, against cp"
+ratios=()
+for _ in $(seq "$rounds"); do
+    fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
+    fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
+    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+    echo "  ours ${ta}s  cp ${tb}s"
+done
+report "2 GiB copy" "${ratios[@]}"

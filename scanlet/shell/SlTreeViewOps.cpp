@@ -1,0 +1,445 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user does to folders in the tree: drag them out, drop onto them, delete, rename,
+// and the context menu. The file operations themselves run on the browser's file-op worker.
+#include "scanlet/shell/SlTreeView.h"
+
+#include "common/PathText.h"
+#include "common/PrintfText.h"
+#include "common/PromptHandler.h"
+#include "common/platform/Errors.h"
+#include "common/platform/FileSystem.h"
+#include "scanlet/list/SlFileOp.h"
+#include "scanlet/list/SlFileOpRules.h"
+#include "scanlet/list/SlStrings.h"
+#include "scanlet/shell/SlTreeModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QRubberBand>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int AUTO_EXPAND_MS = 700;
+constexpr int AUTO_SCROLL_MS = 100;
+constexpr int SCROLL_BAND_TOP = 15;    // y at or above: scroll up
+constexpr int SCROLL_BAND_BOTTOM = 16; // within this many pixels of the bottom: scroll down
+
+QString ParentFolder(const QString &path)
+{
+    QString parent = path;
+    RemoveFileSpec(parent);
+    return parent;
+}
+
+} // namespace
+
+void CSlTreeView::InitOps()
+{
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setAutoScroll(false); // the highlight scrolls by items instead, below
+    m_pModel->SetRenameHandler([this](CSlTreeNode *node, const QString &name) { return CommitRename(node, name); });
+
+    auto *expandTimer = new QTimer(this);
+    expandTimer->setObjectName(u"dropExpandTimer"_s);
+    expandTimer->setSingleShot(true);
+    expandTimer->setInterval(AUTO_EXPAND_MS);
+    connect(expandTimer, &QTimer::timeout, this, [this] {
+        if (CSlTreeNode *node = m_pModel->NodeById(m_nDropNode))
+            expand(m_pModel->IndexOf(node));
+    });
+    auto *scrollTimer = new QTimer(this);
+    scrollTimer->setObjectName(u"dropScrollTimer"_s);
+    scrollTimer->setInterval(AUTO_SCROLL_MS);
+    connect(scrollTimer, &QTimer::timeout, this, [this, scrollTimer] {
+        CSlTreeNode *node = m_pModel->NodeById(m_nDropNode);
+        const int direction = scrollTimer->property("direction").toInt();
+        if (!node || !direction)
+            return;
+        const QModelIndex here = m_pModel->IndexOf(node);
+        const QModelIndex next = direction > 0 ? indexBelow(here) : indexAbove(here);
+        if (!next.isValid())
+            return;
+        scrollTo(next);
+        SetDropNode(m_pModel->NodeOf(next));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        CSlTreeNode *node = m_pModel->NodeOf(index);
+        if (node && node->pParent && m_fnArchiveDoubleClick)
+            m_fnArchiveDoubleClick(node->pParent, node->strName);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (CSlTreeNode *node = m_pModel->NodeOf(indexAt(pos)))
+            ShowMenuFor(node, viewport()->mapToGlobal(pos));
+    });
+}
+
+const CSlTreeNode *CSlTreeView::DropTargetNode() const
+{
+    return m_pModel->NodeById(m_nDropNode);
+}
+
+// --- Drag source -------------------------------------------------------------------------
+
+void CSlTreeView::startDrag(Qt::DropActions)
+{
+    const CSlTreeNode *node = m_pModel->NodeOf(currentIndex());
+    if (!node || node->strPath.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(MakeFileMimeData({node->strPath}, false));
+    drag->setPixmap(m_pModel->data(currentIndex(), Qt::DecorationRole).value<QIcon>().pixmap(16, 16));
+    drag->setHotSpot(QPoint(8, 8));
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::IgnoreAction);
+    SetDropNode(nullptr);
+}
+
+// --- Drop target -------------------------------------------------------------------------
+
+CSlTreeNode *CSlTreeView::FileSystemNodeAt(const QPoint &pos) const
+{
+    CSlTreeNode *node = m_pModel->NodeOf(indexAt(pos));
+    return node && !node->strPath.isEmpty() ? node : nullptr;
+}
+
+Qt::DropAction CSlTreeView::TreeDropEffect(const CSlTreeNode *node, Qt::KeyboardModifiers modifiers,
+                                           QString &refusal) const
+{
+    if (!node)
+        return Qt::IgnoreAction;
+    if (IsFileOpRunning()) {
+        refusal = LoadSlString(IDS_SL_OP_RUNNING);
+        return Qt::IgnoreAction;
+    }
+    const QString &target = node->strPath;
+    const QString inside = FolderIntoItself(m_aDragPaths, target);
+    if (!inside.isEmpty()) {
+        refusal = FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside});
+        return Qt::IgnoreAction;
+    }
+    // Into the folder it came from: nothing to do, unless Ctrl asks for a numbered copy.
+    if (ParentFolder(m_strDragSource) == target)
+        return (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier) ? Qt::CopyAction
+                                                                                     : Qt::IgnoreAction;
+    if (modifiers & Qt::ShiftModifier)
+        return Qt::MoveAction;
+    if (modifiers & Qt::ControlModifier)
+        return Qt::CopyAction;
+    return Platform::IsSameFileSystem(target, m_strDragSource) ? Qt::MoveAction : Qt::CopyAction;
+}
+
+void CSlTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_aDragPaths = event->mimeData() ? ReadFileMimeData(*event->mimeData()) : QStringList();
+    if (m_aDragPaths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    m_strDragSource = m_aDragPaths.constFirst();
+    SetDropNode(nullptr);
+    dragMoveEvent(event);
+    event->setAccepted(true); // the moves that follow say where a drop can go
+}
+
+void CSlTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    CSlTreeNode *node = FileSystemNodeAt(pos);
+    SetDropNode(node);
+    auto *scrollTimer = findChild<QTimer *>(u"dropScrollTimer"_s);
+    const int direction = pos.y() <= SCROLL_BAND_TOP ? -1 : pos.y() >= viewport()->height() - SCROLL_BAND_BOTTOM ? 1 : 0;
+    scrollTimer->setProperty("direction", direction);
+    if (direction && !scrollTimer->isActive())
+        scrollTimer->start();
+    else if (!direction)
+        scrollTimer->stop();
+
+    QString refusal;
+    Qt::DropAction effect = TreeDropEffect(node, event->modifiers(), refusal);
+    if (effect != Qt::IgnoreAction && !(event->possibleActions() & effect))
+        effect = (event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    if (!refusal.isEmpty())
+        m_host.ShowStatus(refusal);
+    if (effect == Qt::IgnoreAction) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    event->setDropAction(effect);
+    event->accept();
+}
+
+void CSlTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    SetDropNode(nullptr);
+    event->accept();
+}
+
+void CSlTreeView::dropEvent(QDropEvent *event)
+{
+    if (m_aDragPaths.isEmpty() && event->mimeData()) {
+        m_aDragPaths = ReadFileMimeData(*event->mimeData());
+        m_strDragSource = m_aDragPaths.value(0);
+    }
+    CSlTreeNode *node = m_pModel->NodeById(m_nDropNode);
+    if (!node)
+        node = FileSystemNodeAt(event->position().toPoint());
+    QString refusal;
+    const Qt::DropAction effect = m_aDragPaths.isEmpty() ? Qt::IgnoreAction
+                                                         : TreeDropEffect(node, event->modifiers(), refusal);
+    const QStringList paths = std::exchange(m_aDragPaths, {});
+    SetDropNode(nullptr);
+    if (effect == Qt::IgnoreAction
+        || !StartTreeFileOp(effect == Qt::MoveAction ? FO_MOVE : FO_COPY, paths, node->strPath, node)) {
+        if (!refusal.isEmpty())
+            m_host.ShowError(refusal);
+        event->ignore();
+        return;
+    }
+    event->setDropAction(effect);
+    event->accept();
+}
+
+void CSlTreeView::SetDropNode(CSlTreeNode *node)
+{
+    const quint64 id = node ? node->nId : 0;
+    auto *expandTimer = findChild<QTimer *>(u"dropExpandTimer"_s);
+    if (!node) {
+        if (auto *scrollTimer = findChild<QTimer *>(u"dropScrollTimer"_s))
+            scrollTimer->stop();
+        if (expandTimer)
+            expandTimer->stop();
+    }
+    if (id == m_nDropNode)
+        return;
+    m_nDropNode = id;
+    if (!node) {
+        if (m_pDropHighlight)
+            m_pDropHighlight->hide();
+        return;
+    }
+    if (!m_pDropHighlight) {
+        m_pDropHighlight = new QRubberBand(QRubberBand::Rectangle, viewport());
+        m_pDropHighlight->setObjectName(u"dropHighlight"_s);
+    }
+    m_pDropHighlight->setGeometry(visualRect(m_pModel->IndexOf(node)));
+    m_pDropHighlight->show();
+    // Hovering on a closed folder opens it after a moment.
+    if (expandTimer)
+        expandTimer->start();
+}
+
+// --- Operations and their end ------------------------------------------------------------
+
+bool CSlTreeView::StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node)
+{
+    if (IsFileOpRunning() || paths.isEmpty()) {
+        m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
+        return false;
+    }
+    FileOpRequest &request = NewFileOpRequest(this, operation);
+    request.aDropped = paths;
+    request.strTargetFolder = target;
+    if (!StartFileOp(0))
+        return false;
+    m_bFileOpBusy = true;
+    m_nOpKind = operation;
+    m_nOpNode = node ? node->nId : 0;
+    m_strOpSource = paths.constFirst();
+    viewport()->setCursor(Qt::BusyCursor);
+    return true;
+}
+
+bool CSlTreeView::event(QEvent *event)
+{
+    if (event->type() == UM_FILEOPDONE) {
+        OnTreeFileOpDone(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
+void CSlTreeView::OnTreeFileOpDone(bool anyDone)
+{
+    m_bFileOpBusy = false;
+    viewport()->unsetCursor();
+    DestroyFileOpDialog();
+    if (!anyDone)
+        return;
+    m_host.ForceListRelist();
+    CSlTreeNode *node = m_pModel->NodeById(m_nOpNode);
+    if (m_nOpKind == FO_DELETE) {
+        if (node && node->pParent)
+            RefreshItem(node->pParent, true);
+        return;
+    }
+    CSlTreeNode *source = m_nOpKind == FO_MOVE ? LoadedNode(ParentFolder(m_strOpSource)) : nullptr;
+    if (source && node && source->Contains(node)) {
+        RefreshItem(source);
+    } else if (source && node && node->Contains(source)) {
+        RefreshItem(node);
+    } else {
+        // The source first: its refresh may leave the target's node in place, not the other way.
+        if (source)
+            RefreshItem(source);
+        if (CSlTreeNode *target = m_pModel->NodeById(m_nOpNode))
+            RefreshItem(target, true);
+    }
+}
+
+// The node showing path when the tree has it loaded, else null.
+CSlTreeNode *CSlTreeView::LoadedNode(const QString &path) const
+{
+    CSlTreeNode *node = StartNode(path);
+    while (node && node->strPath != path) {
+        if (!path.startsWith(node->strPath))
+            return nullptr;
+        QString rest = path.mid(node->strPath.size());
+        while (rest.startsWith(u'/'))
+            rest.remove(0, 1);
+        node = node->FindChild(rest.section(u'/', 0, 0));
+    }
+    return node;
+}
+
+// --- Delete, Rename ----------------------------------------------------------------------
+
+bool CSlTreeView::CanDelete() const
+{
+    const CSlTreeNode *node = SelectedNode();
+    return node && node->nKind == CSlTreeNode::KIND_FOLDER && !IsFileOpRunning();
+}
+
+void CSlTreeView::DeleteSelected()
+{
+    CSlTreeNode *node = SelectedNode();
+    if (!node || node->nKind != CSlTreeNode::KIND_FOLDER || IsFileOpRunning())
+        return;
+    const QString question = FormatPrintf(LoadSlString(IDS_SL_DELETE_TREE_QUESTION),
+                                          {SplitPathParts(node->strPath, SPLIT_BASE | SPLIT_EXT)});
+    if (!GetPromptHandler()->ConfirmYesNo(LoadSlString(IDS_SL_DELETE_CAPTION), question))
+        return;
+    StartTreeFileOp(FO_DELETE, {node->strPath}, QString(), node);
+}
+
+bool CSlTreeView::CanRename() const
+{
+    const CSlTreeNode *node = SelectedNode();
+    return node && node->nKind == CSlTreeNode::KIND_FOLDER;
+}
+
+void CSlTreeView::StartRename()
+{
+    if (CanRename())
+        edit(currentIndex());
+}
+
+bool CSlTreeView::CommitRename(CSlTreeNode *node, const QString &name)
+{
+    if (name.isEmpty() || name == node->strName)
+        return false;
+    if (name.contains(u'/')) {
+        m_host.ShowError(LoadSlString(IDS_SL_BAD_NAME));
+        return false;
+    }
+    const QString oldPath = node->strPath;
+    const QString newPath = JoinPath(false, ParentFolder(oldPath), name);
+    if (!Platform::MoveFile(oldPath, newPath)) {
+        m_host.ShowError(GetErrorText(Platform::GetLastError()));
+        return false;
+    }
+    // The parent is read again and the folder shown under its new name.
+    const bool wasSelected = SelectedNode() == node;
+    CSlTreeNode *parent = node->pParent;
+    m_host.ForceListRelist();
+    QMetaObject::invokeMethod(this, [this, parentId = parent->nId, newPath, wasSelected] {
+        if (CSlTreeNode *p = m_pModel->NodeById(parentId))
+            RefreshItem(p, true);
+        if (wasSelected)
+            SelectPath(newPath);
+    }, Qt::QueuedConnection);
+    return false; // the label follows from the new reading
+}
+
+// --- Context menu ------------------------------------------------------------------------
+
+void CSlTreeView::ShowContextMenu()
+{
+    CSlTreeNode *node = SelectedNode();
+    if (node)
+        ShowMenuFor(node, viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+}
+
+void CSlTreeView::ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos)
+{
+    if (node->strPath.isEmpty())
+        return;
+    const quint64 id = node->nId;
+    const QString path = node->strPath;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(LoadSlString(IDS_SL_MENU_OPEN), this, [this, id] {
+        if (CSlTreeNode *n = m_pModel->NodeById(id))
+            Select(n);
+    })->setObjectName(u"actionOpen"_s);
+    menu->addSeparator();
+    menu->addAction(LoadSlString(IDS_SL_MENU_CUT), this, [path] {
+        QApplication::clipboard()->setMimeData(MakeFileMimeData({path}, true));
+    })->setObjectName(u"actionCut"_s);
+    menu->addAction(LoadSlString(IDS_SL_MENU_COPY), this, [path] {
+        QApplication::clipboard()->setMimeData(MakeFileMimeData({path}, false));
+    })->setObjectName(u"actionCopy"_s);
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    const QStringList pasted = clip ? ReadFileMimeData(*clip) : QStringList();
+    QAction *paste = menu->addAction(LoadSlString(IDS_SL_MENU_PASTE), this, [this, id, path] {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        bool cut = false;
+        const QStringList paths = data ? ReadFileMimeData(*data, &cut) : QStringList();
+        const QString inside = FolderIntoItself(paths, path);
+        if (!inside.isEmpty()) {
+            m_host.ShowError(FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside}));
+            return;
+        }
+        if (StartTreeFileOp(cut ? FO_MOVE : FO_COPY, paths, path, m_pModel->NodeById(id)) && cut)
+            QApplication::clipboard()->clear();
+    });
+    paste->setObjectName(u"actionPaste"_s);
+    paste->setEnabled(!pasted.isEmpty() && !IsFileOpRunning());
+    menu->addAction(LoadSlString(IDS_SL_MENU_COPY_PATH), this, [path] {
+        QApplication::clipboard()->setText(path);
+    })->setObjectName(u"actionCopyPath"_s);
+    QAction *rename = menu->addAction(LoadSlString(IDS_SL_MENU_RENAME), this, [this, id] {
+        if (CSlTreeNode *n = m_pModel->NodeById(id))
+            edit(m_pModel->IndexOf(n));
+    });
+    rename->setObjectName(u"actionRename"_s);
+    rename->setEnabled(node->nKind == CSlTreeNode::KIND_FOLDER);
+    QAction *remove = menu->addAction(LoadSlString(IDS_SL_MENU_DELETE), this, [this, id] {
+        if (CSlTreeNode *n = m_pModel->NodeById(id)) {
+            Select(n);
+            DeleteSelected();
+        }
+    });
+    remove->setObjectName(u"actionDelete"_s);
+    remove->setEnabled(node->nKind == CSlTreeNode::KIND_FOLDER && !IsFileOpRunning());
+    menu->addSeparator();
+    menu->addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [path] {
+        QString program = qEnvironmentVariable("TERMINAL");
+        if (program.isEmpty())
+            program = u"x-terminal-emulator"_s;
+        QProcess::startDetached(program, {}, path);
+    })->setObjectName(u"actionTerminal"_s);
+    menu->popup(globalPos);
+}
