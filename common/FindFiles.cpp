@@ -251,6 +251,23 @@ void CFindFiles::ShrinkToFit()
     m_aData.shrink_to_fit();
 }
 
+void CFindFiles::TakeEntries(CFindFiles &other, bool (*take)(const CFindData &))
+{
+    m_pSortHead = nullptr;
+    if (m_aData.empty() && !take) {
+        m_aData.swap(other.m_aData);
+    } else {
+        const size_t needed = m_aData.size() + other.m_aData.size();
+        if (m_aData.capacity() < needed)
+            m_aData.reserve(std::max(needed, m_aData.capacity() * 2));
+        for (CFindData &entry : other.m_aData)
+            if (!take || take(entry))
+                m_aData.push_back(std::move(entry));
+    }
+    other.m_aData.clear();
+    other.m_pSortHead = nullptr;
+}
+
 Platform::FindHandle CFindFiles::DoFindFirst(const QString &pattern, quintptr connection,
                                              Platform::FindRecord &record)
 {

@@ -68,6 +68,11 @@ public:
     // Gives back the room the array grew into (up to half its size); for a listing that is
     // kept after it is read. Pointers into the array and the sort chain become invalid.
     void ShrinkToFit();
+    // Moves the entries of other that take accepts (all without take) to the end of this
+    // array and empties other: a gathered listing handed over in parts from another thread.
+    void TakeEntries(CFindFiles &other, bool (*take)(const CFindData &) = nullptr);
+    // Room for count entries without moving the array (address space only until used).
+    void Reserve(qsizetype count) { m_aData.reserve(size_t(count)); }
 
     qsizetype GetCount() const { return qsizetype(m_aData.size()); }
     bool IsEmpty() const { return m_aData.empty(); }

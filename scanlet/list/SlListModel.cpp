@@ -157,6 +157,18 @@ void CSlListModel::SetOrder(SlRowOrder order)
     endResetModel();
 }
 
+void CSlListModel::AppendListingRows()
+{
+    const size_t count = g_fileList ? size_t(g_fileList->GetCount()) : 0;
+    if (count <= m_aOrder.size() || m_bPlaceholder)
+        return;
+    beginInsertRows({}, int(m_aOrder.size()), int(count) - 1);
+    for (size_t entry = m_aOrder.size(); entry < count; ++entry)
+        m_aOrder.push_back(quint32(entry));
+    g_shellInfo.resize(count);
+    endInsertRows();
+}
+
 const CFindData *CSlListModel::EntryAt(int row) const
 {
     const qint64 entry = EntryIndex(row);
@@ -280,6 +292,8 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
     const CFindData &entry = g_fileList->GetAt(entryIndex);
     switch (role) {
     case Qt::DisplayRole:
+        if (key == CK_USE)
+            return m_fnUseText && entry.IsWalkableDir() ? m_fnUseText(entryIndex) : QString();
         return EntryText(entry, key, InfoOf(entryIndex));
     case Qt::EditRole:
         return entry.GetName();

@@ -39,6 +39,12 @@ public:
     // A new order of the same entries; the caller keeps the selection.
     void SetOrder(SlRowOrder order);
     void SetCommit(CommitFn fn) { m_fnCommit = std::move(fn); }
+    // Expand Subfolders: the owner appended entries to the end of g_fileList; they become rows
+    // in listing order.
+    void AppendListingRows();
+    // Folder sizes: the Use column's text of an entry (by its index in g_fileList).
+    using UseTextFn = std::function<QString(qint64 entryIndex)>;
+    void SetUseText(UseTextFn fn) { m_fnUseText = std::move(fn); }
 
     // Null for the placeholder, drive rows and rows out of range.
     const CFindData *EntryAt(int row) const;
@@ -106,6 +112,7 @@ private:
     bool m_bPlaceholder = false;
     bool m_bPlaceholderFolder = false;
     CommitFn m_fnCommit;
+    UseTextFn m_fnUseText;
     mutable CSlTypeCache m_types;
 
     // icons and thumbnails

@@ -39,6 +39,10 @@ CSlListView::Hooks DesktopHooks()
     hooks.startDetached = [](const QString &program, const QString &folder) {
         return QProcess::startDetached(program, {}, folder);
     };
+    hooks.showInfo = [](QWidget *parent, const QString &text) {
+        QMessageBox box(QMessageBox::Information, LoadSlString(IDS_SL_APP_TITLE), text, QMessageBox::Ok, parent);
+        box.exec();
+    };
     return hooks;
 }
 
@@ -306,8 +310,8 @@ void CSlListView::OnHeaderClicked(int column)
 void CSlListView::Resort()
 {
     const std::shared_ptr<const CSlFindFiles> list = m_pModel->g_fileList;
-    if (!list)
-        return;
+    if (!list || m_pExpandList)
+        return; // Expand Subfolders: a growing listing is sorted once it is complete
     ++m_nSortGeneration;
     const int key = m_pModel->ColumnKey(m_nSortColumn);
     if (list->GetCount() <= INLINE_SORT_MAX)

@@ -7,14 +7,22 @@
 #include "scanlet/list/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
 #include "scanlet/list/SlThumbLoader.h"
+#include "scanlet/list/TreeSize.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+class CSlExpandListing;
 class CSlListModel;
+class CTreeSizeCalc;
+class QTimer;
+struct SlExpandBatch;
 class IListHost;
 class QAbstractItemView;
 class QItemSelectionModel;
@@ -41,6 +49,11 @@ public:
         std::function<bool(const QString &path, const QString &mimeType)> openFile;
         std::function<bool(const QString &path)> openAsText;   // the desktop's text editor
         std::function<bool(const QString &program, const QString &folder)> startDetached;
+        // Folder sizes and duplicates: an information box with an OK button.
+        std::function<void(QWidget *parent, const QString &text)> showInfo;
+        // The root of the file system that holds folder (what Tree Size computes); none: the
+        // mount point. Tests treat a temporary folder as a drive of its own.
+        std::function<QString(const QString &folder)> mountPointOf;
     };
 
     CSlListView(CListSettings &settings, IListHost &host, QWidget *parent = nullptr);
@@ -142,6 +155,54 @@ private:
     bool m_bDragSourceHere = false;
     bool m_bFileOpBusy = false;
     bool m_bClearCutOnDone = false;       // a cut's paste: the clipboard empties once moved
+
+    // Folder sizes, Expand Subfolders and duplicate files (SlListViewSizes.cpp,
+    // SlListViewExpand.cpp, SlListViewDuplicates.cpp).
+public:
+    void TreeSize();                      // 32801: sizes of every folder of the shown file system
+    void ToggleExpandSubfolders();        // 32808
+    void Stop();                          // 32814: ends the work the stoppable flag stands for
+    void SelectDuplicates();              // 32816
+    bool CanSelectDuplicates() const;
+    bool IsSizesKnown() const { return m_nKind == 1; } // kind 1, with the Use column
+    bool IsTreeSizeRunning() const;
+    const CTreeSize *FolderSizes() const { return m_pTreeSize.get(); }
+    // After a Delete in folder: folder and the folders above it lose the freed amounts.
+    void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
+
+private:
+    int ListKindFor(const QString &folder) const;
+    void ApplyFolderSizes(SlListResult &result);
+    QString UseTextOf(qint64 entryIndex) const;
+    QString StoppableStatus() const;
+    void SetStoppable(bool stoppable);
+    void OnTreeSizeDone(std::shared_ptr<CTreeNode> node);
+    void StartExpanded();
+    void OnExpandBatch(const std::shared_ptr<SlExpandBatch> &batch);
+    void EndExpanded(const SlExpandBatch &last);
+    void StopExpandedWalk();
+    void SelectEntries(const std::vector<qint64> &entries);
+    void StartDuplicateHashes(std::vector<qint64> entries);
+    void OnDuplicateHashes(quint64 generation, std::shared_ptr<std::vector<quint64>> hashes);
+    void StartDuplicateCompare(const std::vector<quint64> &hashes);
+    void OnDuplicatesCompared(bool anyDone, bool canceled);
+    void FinishDuplicates();
+
+    std::unique_ptr<CTreeSize> m_pTreeSize;
+    CTreeSizeCalc *m_pTreeCalc = nullptr;
+    CSlExpandListing *m_pExpand = nullptr;
+    QTimer *m_pStoppableTimer = nullptr;   // status texts while stoppable work runs
+    std::shared_ptr<CSlFindFiles> m_pExpandList; // the growing expanded listing; none when done
+    QString m_strExpandPrefix;
+    quint64 m_nExpandGeneration = 0;
+    quint64 m_nFolderKB = 0;               // the folders' kilobytes of a kind-1 listing
+    quint32 m_nTreeCluster = 0;            // cluster size of the last Tree Size
+    // The duplicate search: the listing its pairs point into, and its phase.
+    std::shared_ptr<const CSlFindFiles> m_pDupList;
+    std::vector<qint64> m_aDupChain;       // first walk's same-size files, by size
+    std::shared_ptr<std::atomic_int> m_pDupStop;
+    quint64 m_nDupGeneration = 0;
+    bool m_bDupHashing = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -56,7 +56,8 @@ bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const
     FileOpRequest &request = NewFileOpRequest(this, operation);
     request.aDropped = paths;
     request.strTargetFolder = target;
-    if (!StartFileOp(0))
+    // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
+    if (!StartFileOp(operation == FO_DELETE && IsSizesKnown() ? m_nTreeCluster : 0))
         return false;
     m_bFileOpBusy = true;
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
@@ -82,6 +83,15 @@ void CSlListView::OnFileOpDone(bool anyDone)
             view->viewport()->unsetCursor();
     const bool canceled = GetFileOpRequest().bCanceled;
     DestroyFileOpDialog();
+    // Duplicate files: a comparison reports its result instead of listing again.
+    const FileOpRequest &request = GetFileOpRequest();
+    if (request.nOperation == FO_COMPARE) {
+        OnDuplicatesCompared(anyDone, canceled);
+        return;
+    }
+    // Folder sizes: the folders of a Delete lose what it freed.
+    if (anyDone && request.nOperation == FO_DELETE && request.nClusterSize)
+        SubtractDeleted(m_strCurrentFolder, request.nAllocDone, request.nBytesDone);
     if (anyDone) {
         if (m_bClearCutOnDone && !canceled)
             QGuiApplication::clipboard()->clear();

@@ -36,11 +36,19 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     m_bUnsorted = false;
     m_host.SetTitle(path, true);
     m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_LISTING), {m_strPendingPath}));
-    const int kind = archive ? LK_ARCHIVE : LK_FILES;
+    // An archive lists as kind 4 with Expand Subfolders off; otherwise Expand Subfolders and
+    // folder sizes choose the kind.
+    if (archive)
+        m_bExpandSubfolders = false;
+    const int kind = archive ? LK_ARCHIVE : ListKindFor(m_strPendingPath);
     if (m_nKind != kind)
         SetListKind(kind);
-    else if (m_strPendingPath != m_strCurrentFolder)
+    else if (m_strPendingPath != m_strCurrentFolder || kind == LK_EXPANDED)
         m_pModel->Clear(); // another folder: the old entries go at once
+    if (kind == LK_EXPANDED) {
+        StartExpanded();
+        return;
+    }
     CSlListing::Request request;
     request.strPath = m_strPendingPath;
     request.bArchive = archive;
@@ -66,6 +74,7 @@ void CSlListView::ShowDrives(DriveRoot root)
 void CSlListView::StartListing(CSlListing::Request request)
 {
     m_pLoader->Stop(); // icons and thumbnails: a run never outlives its listing
+    StopExpandedWalk(); // Expand Subfolders: a growing listing ends here
     request.nGeneration = ++m_nGeneration;
     request.mask = m_mask;
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
@@ -128,6 +137,8 @@ void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
         Q_EMIT ListingDone(false);
         return;
     }
+    if (m_nKind == LK_FILES_WITH_USE)
+        ApplyFolderSizes(*result); // folder sizes
     ShowListing(*result);
     StartLoader(); // icons and thumbnails
     m_strSelectName.clear();

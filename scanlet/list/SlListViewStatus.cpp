@@ -100,6 +100,12 @@ void CSlListView::UpdateStatus()
 {
     const int rows = m_pModel->EntryRowCount();
     QString text;
+    // Expand Subfolders, Tree Size and the duplicate search report their progress.
+    if (m_bStoppable) {
+        m_host.ShowStatus(StoppableStatus());
+        m_host.ShowFreeSpace({});
+        return;
+    }
     if (rows == 0) {
         text = LoadSlString(IDS_SL_NO_OBJECTS);
     } else if (m_nKind == LK_DRIVES) {
@@ -110,6 +116,7 @@ void CSlListView::UpdateStatus()
         quint64 folderKB = 0;
         if (selected.isEmpty()) {
             bytes = m_nFileBytes;
+            folderKB = m_nKind == LK_FILES_WITH_USE ? m_nFolderKB : 0; // folder sizes
         } else {
             for (int row : selected) {
                 const CFindData *entry = m_pModel->EntryAt(row);

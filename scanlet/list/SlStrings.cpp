@@ -80,6 +80,12 @@ QString LoadSlString(int id)
     case IDS_SL_MENU_PASTE: return u"&Paste"_s;
     case IDS_SL_MENU_DELETE: return u"&Delete"_s;
     case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
+    case IDS_SL_DUP_NO_SAME_SIZE: return u"同一サイズのファイルが見つかりません。"_s;
+    case IDS_SL_DUP_ASK_COMPARE: return u"%d個のファイルが他のファイルと同一サイズです。\n内容を比較しますか？"_s;
+    case IDS_SL_DUP_FOUND: return u"%d個のファイルが他のファイルと同一です。"_s;
+    case IDS_SL_DUP_NONE: return u"同一のファイルはありません。"_s;
+    case IDS_SL_TREE_SIZE_READING: return u"Tree Size: %s ..."_s;
+    case IDS_SL_DUP_READING: return u"Reading the first block of %d file(s) ..."_s;
     }
     return {};
 }

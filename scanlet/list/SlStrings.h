@@ -84,6 +84,14 @@ enum SlStringId : int {
     IDS_SL_MENU_PASTE,
     IDS_SL_MENU_DELETE,
     IDS_SL_NOTHING_TO_PASTE,
+
+    // Folder sizes, Expand Subfolders and duplicate files.
+    IDS_SL_DUP_NO_SAME_SIZE = 40103,
+    IDS_SL_DUP_ASK_COMPARE = 40104,  // "%d": files of the same size as another one
+    IDS_SL_DUP_FOUND = 40105,        // "%d": files identical to another one
+    IDS_SL_DUP_NONE = 40106,
+    IDS_SL_TREE_SIZE_READING = 60300, // "%s": the folder Tree Size reads
+    IDS_SL_DUP_READING,              // "%d": files whose first block is read
 };
 
 QString LoadSlString(int id);

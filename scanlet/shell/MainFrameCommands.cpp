@@ -26,10 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Commands whose work arrives with later parts of the browser (folder sizes): shown, but
-// disabled until then. Compress has no action of its own yet.
-constexpr int LATER_COMMANDS[] = {ID_COMPRESS, ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, ID_STOP,
-                                  ID_SELECT_DUPLICATES};
+// Compress has no action of its own yet: shown, but disabled.
+constexpr int LATER_COMMANDS[] = {ID_COMPRESS};
 
 bool IsLater(int id)
 {
@@ -235,6 +233,11 @@ void CMainFrame::RunCommand(int id)
         break;
     case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
     case ID_VIEW_STATUSBAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    // Folder sizes, Expand Subfolders, duplicates.
+    case ID_TREE_SIZE: m_pList->TreeSize(); break;
+    case ID_EXPAND_SUBFOLDERS: m_pList->ToggleExpandSubfolders(); break;
+    case ID_STOP: m_pList->Stop(); break;
+    case ID_SELECT_DUPLICATES: FocusListView(); m_pList->SelectDuplicates(); break;
     default: break;
     }
     UpdateCommands();
@@ -283,6 +286,12 @@ void CMainFrame::UpdateCommands()
     set(ID_DELETE, IsListActive() ? m_pList->CanDelete() : m_pTree->CanDelete()); // file operations
     for (int id : LATER_COMMANDS)
         set(id, false);
+    // Folder sizes, Expand Subfolders, duplicates.
+    const bool stoppable = m_pList->IsStoppable();
+    set(ID_TREE_SIZE, kind >= 0 && !drives && kind != 4 && !stoppable);
+    set(ID_EXPAND_SUBFOLDERS, kind >= 0 && !drives && kind != 4);
+    set(ID_STOP, stoppable);
+    set(ID_SELECT_DUPLICATES, m_pList->CanSelectDuplicates());
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());
     m_actions[ID_REAL_NAME]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_REAL_NAME);
     m_actions[ID_EXPAND_SUBFOLDERS]->setChecked(m_pList->IsExpandSubfolders());

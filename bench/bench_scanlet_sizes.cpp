@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives Tree Size, Expand Subfolders and Select Duplicate files offscreen for scanlet_sizes.sh:
+//   bench_scanlet_sizes treesize FOLDER [THREADS]   compute FOLDER as a drive; prints the sums
+//   bench_scanlet_sizes treesize-ui FOLDER          the same through the list view; longest UI gap
+//   bench_scanlet_sizes expand FOLDER               expanded listing until sorted; longest UI gap
+//   bench_scanlet_sizes dups FOLDER                 expanded listing, then the duplicate search
+//                                                   answered Yes; prints the selected paths
+//   bench_scanlet_sizes shot FOLDER PNG             Tree Size of FOLDER, then the list as a picture
+#include "common/PromptHandler.h"
+#include "scanlet/list/ColumnFit.h"
+#include "scanlet/list/ListHost.h"
+#include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlFileOp.h"
+#include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListView.h"
+#include "scanlet/list/TreeSizeCalc.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <time.h>
+
+namespace {
+
+class QuietHost : public IListHost
+{
+public:
+    void NavigateTo(const QString &) override {}
+    void SetTitle(const std::optional<QString> &, bool) override {}
+    void ShowStatus(const QString &) override {}
+    void ShowFreeSpace(const QString &) override {}
+    void FocusPathCombo(bool) override {}
+    void FocusTree() override {}
+    void UpdateCommands() override {}
+};
+
+class YesPrompt : public CPromptHandler
+{
+public:
+    int ErrorPrompt(const QString &, const QString &, const QString &, bool) override { return IDYES; }
+    int RetryPrompt(const QString &, const QString &) override { return IDCANCEL; }
+    void ShowMessage(const QString &, const QString &) override {}
+    bool ConfirmOkCancel(const QString &, const QString &) override { return true; }
+    bool ConfirmYesNo(const QString &, const QString &) override { return true; }
+};
+
+qint64 ThreadCpuNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Ticks every 5 ms on the UI thread; the longest interval is the longest stall the user sees,
+// the UI thread's CPU time within it tells work from waiting for a core.
+class GapProbe
+{
+public:
+    GapProbe()
+    {
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = ThreadCpuNs();
+            if (m_last >= 0) {
+                m_longest = std::max(m_longest, now - m_last);
+                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            }
+            m_last = now;
+            m_lastCpu = cpu;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    QString Text() const
+    {
+        return QString::asprintf("longest UI gap %.1f ms (UI thread busy at most %.1f ms of one gap)",
+                                 double(m_longest) / 1e6, double(m_longestCpu) / 1e6);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    qint64 m_lastCpu = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
+};
+
+void WaitFor(QCoreApplication &app, const std::function<bool()> &done)
+{
+    while (!done())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool Listed(QApplication &app, CSlListView &view, const std::function<void()> &start)
+{
+    bool done = false;
+    bool ok = false;
+    auto connection = QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
+        done = true;
+        ok = listed;
+    });
+    start();
+    WaitFor(app, [&] { return done && !view.IsBusy(); });
+    QObject::disconnect(connection);
+    return ok;
+}
+
+int TreeSizeOnly(QCoreApplication &app, const QString &folder, int threads)
+{
+    CTreeSizeCalc calc;
+    std::shared_ptr<CTreeNode> node;
+    bool done = false;
+    QObject::connect(&calc, &CTreeSizeCalc::Finished, [&](std::shared_ptr<CTreeNode> result) {
+        node = std::move(result);
+        done = true;
+    });
+    calc.Start(folder, threads);
+    WaitFor(app, [&] { return done; });
+    if (!node)
+        return 1;
+    std::printf("data %llu allocated %llu\n", static_cast<unsigned long long>(node->nData),
+                static_cast<unsigned long long>(node->nAllocated));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Tree Size alone needs no window system: a core application starts as fast as du.
+    if (argc > 2 && std::strcmp(argv[1], "treesize") == 0) {
+        QCoreApplication core(argc, argv);
+        return TreeSizeOnly(core, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: %s treesize|treesize-ui|expand|dups FOLDER [THREADS]\n", argv[0]);
+        return 2;
+    }
+    const QString mode = args[1];
+    const QString folder = args[2];
+
+    CListSettings settings;
+    FitDefaultColumnWidths(settings.m_anColumnWidth, QFontMetrics(app.font())); // as the frame does
+    QuietHost host;
+    YesPrompt prompt;
+    InstallPromptHandler(&prompt);
+    CSlListView view(settings, host);
+    view.m_hooks.mountPointOf = [folder](const QString &) { return folder; };
+    QString report;
+    view.m_hooks.showInfo = [&](QWidget *, const QString &text) { report = text; };
+    view.resize(1000, 700);
+    view.show();
+    app.processEvents();
+    if (!Listed(app, view, [&] { view.ShowFolder(folder); }))
+        return 1;
+
+    if (mode == QLatin1String("shot") && args.size() > 3) {
+        if (!Listed(app, view, [&] { view.TreeSize(); }))
+            return 1;
+        view.ItemView()->viewport()->repaint();
+        app.processEvents();
+        return view.grab().save(args[3]) ? 0 : 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    GapProbe probe;
+    if (mode == QLatin1String("treesize-ui")) {
+        if (!Listed(app, view, [&] { view.TreeSize(); }))
+            return 1;
+        std::printf("tree size + relist %lld ms, kind %d, %s\n", clock.elapsed(), view.Kind(), qPrintable(probe.Text()));
+        return 0;
+    }
+    if (!Listed(app, view, [&] { view.ToggleExpandSubfolders(); }))
+        return 1;
+    view.ItemView()->viewport()->repaint();
+    app.processEvents();
+    if (mode == QLatin1String("expand")) {
+        std::printf("entries %d expanded+sorted %lld ms, %s\n", view.Model()->rowCount(), clock.elapsed(),
+                    qPrintable(probe.Text()));
+        return 0;
+    }
+    if (mode == QLatin1String("dups")) {
+        const qint64 listed = clock.elapsed();
+        view.SelectDuplicates();
+        WaitFor(app, [&] { return !report.isEmpty() && !view.IsFileOpBusy() && !IsFileOpRunning(); });
+        const QModelIndexList rows = view.ItemView()->selectionModel()->selectedRows();
+        std::fprintf(stderr, "listed %lld ms, all %lld ms, selected %lld, %s\n", listed, clock.elapsed(),
+                     static_cast<long long>(rows.size()), qPrintable(probe.Text()));
+        for (const QModelIndex &index : rows)
+            std::printf("%s\n", qPrintable(view.Model()->FullPath(index.row())));
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CTreeSize;
+
+// One folder of the folder-size tree. The sums cover the folder and everything below it.
+struct CTreeNode {
+    std::unique_ptr<CTreeSize> pChildren; // none until the first subfolder; owned
+    QString strName;            // the folder's own name; for a top-level node its mount point
+    quint64 nAllocated = 0;     // st_blocks * 512 of the files
+    quint64 nData = 0;          // the files' sizes
+
+    // Data bytes in kilobytes, rounded up: what the Size column shows for a folder.
+    quint64 DataKB() const { return (nData + 1023) / 1024; }
+    // "%u%%" of data bytes over allocated bytes; empty when nothing is allocated.
+    QString UseText() const;
+};
+
+// The nodes of one level. The children of a finished node are sorted by name (exact, by code
+// unit) so a path is found by one binary search per component. The top level (one node per
+// computed file system) is kept in the order the drives were computed.
+class CTreeSize
+{
+public:
+    CTreeSize() = default;
+    CTreeSize(CTreeSize &&) = default;
+    CTreeSize &operator=(CTreeSize &&) = default;
+    virtual ~CTreeSize();
+
+    std::vector<CTreeNode> m_aNodes;
+
+    // The node of path: the top-level node whose mount point is the longest leading part of
+    // path, then one child per further component. None when a component is not in the tree.
+    // Paths compare exactly (Linux names are case-sensitive).
+    const CTreeNode *FindNode(const QString &path) const;
+    CTreeNode *FindNode(const QString &path);
+    // Puts node in place of the top-level node of the same mount point (or appends it). The
+    // replaced node is returned, so the caller may free a large tree off its thread.
+    std::unique_ptr<CTreeNode> ReplaceDrive(CTreeNode &&node);
+    // After a Delete in folder: folder and every folder above it in the tree lose the freed
+    // amounts (never below zero).
+    void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
+    // Sorts the nodes of this level by name (children of a finished node).
+    void SortByName();
+    // The child called name of this (sorted) level, or none.
+    CTreeNode *FindChild(QStringView name);
+
+private:
+    // The top-level node whose mount point covers the most of path; covered is its length.
+    CTreeNode *DriveOf(QStringView path, qsizetype &covered);
+};

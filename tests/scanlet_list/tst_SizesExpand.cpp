@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/list/SlColumns.h"
+#include "tests/scanlet_list/ListFixture.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A system folder large enough that walking all of it takes longer than the test waits.
+const QString BIG_TREE = u"/usr"_s;
+
+QStringList NamesWithFolders(const ListWindow &window)
+{
+    const int folder = ColumnPosition(LK_EXPANDED, CK_FOLDER);
+    QStringList rows;
+    for (int row = 0; row < window.Model().rowCount(); ++row) {
+        const QString prefix = window.Model().index(row, folder).data().toString(); // "." or "a/b/"
+        rows.append((prefix == u"."_s ? u"./"_s : prefix) + window.Model().index(row, 0).data().toString());
+    }
+    return rows;
+}
+
+bool StartExpanded(ListWindow &window, const QString &folder)
+{
+    window.view->ShowFolder(folder);
+    window.view->m_bForceRelist = true;
+    window.view->ToggleExpandSubfolders();
+    return window.view->IsExpandSubfolders() && window.view->Kind() == LK_EXPANDED;
+}
+
+} // namespace
+
+class tst_SizesExpand : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsEveryFileWithItsFolder();
+    void filesDeepDownArriveWhileWalking();
+    void stopIsPromptAndKeepsWhatWasFound();
+    void toggleWhileRunningStopsAndTurnsOff();
+    void newRequestReplacesRunningListing();
+    void unreadableFolderIsReported();
+};
+
+void tst_SizesExpand::listsEveryFileWithItsFolder()
+{
+    TestTree outside({u"never#10"_s});
+    TestTree tree({u"top.txt#5"_s, u"a/b/c/deep.txt#7"_s, u"a/b/mid.txt#3"_s, u"empty/"_s, u"z/last.txt#1"_s});
+    tree.MakeLink(u"a/link-out"_s, outside.Root());
+    tree.MakeLink(u"a/b/c/loop"_s, tree.Root());
+    ListWindow window;
+    QVERIFY(window.Show(tree.Root()));
+    QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(window, tree.Root()));
+    QVERIFY(listed.wait(10000));
+    QVERIFY(!window.view->IsStoppable());
+    QVERIFY(!window.view->IsBusy());
+    // Folders are not listed; links to folders are, as entries, and are never entered.
+    QStringList rows = NamesWithFolders(window);
+    rows.sort();
+    QCOMPARE(rows, (QStringList{u"./top.txt"_s, u"a/b/c/deep.txt"_s, u"a/b/c/loop"_s, u"a/b/mid.txt"_s,
+                                u"a/link-out"_s, u"z/last.txt"_s}));
+    // A complete listing is sorted (by name here, links to folders first as folders) and shows
+    // the sort arrow.
+    auto *details = qobject_cast<QTableView *>(window.view->ItemView());
+    QCOMPARE(details->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(window.Names(), (QStringList{u"link-out"_s, u"loop"_s, u"deep.txt"_s, u"last.txt"_s, u"mid.txt"_s,
+                                          u"top.txt"_s}));
+    window.view->UpdateStatus();
+    QCOMPARE(window.host.status.left(12), u"6 object(s),"_s);
+    // Opening a file of a subfolder uses its folder.
+    QCOMPARE(window.Model().FullPath(window.RowOf(u"deep.txt"_s)), tree.Path(u"a/b/c/deep.txt"_s));
+    // Toggled off: the plain listing again.
+    window.view->ToggleExpandSubfolders();
+    QVERIFY(window.Settle());
+    QCOMPARE(window.view->Kind(), int(LK_FILES));
+    QCOMPARE(window.Model().rowCount(), 4);
+}
+
+void tst_SizesExpand::filesDeepDownArriveWhileWalking()
+{
+    ListWindow window;
+    int parts = 0;
+    connect(window.view->Model(), &QAbstractItemModel::rowsInserted, window.view.get(), [&] { ++parts; });
+    QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(window, BIG_TREE));
+    QVERIFY(QTest::qWaitFor([&] { return parts > 0 || !listed.isEmpty(); }, 10000));
+    if (!listed.isEmpty())
+        QSKIP("the folder was read before a first part was due");
+    // Rows appear while the walk goes on, with the count in the status bar.
+    QVERIFY(window.view->IsStoppable());
+    window.view->UpdateStatus();
+    QVERIFY2(window.host.status.contains(u" file(s), "_s), qPrintable(window.host.status));
+    window.view->Stop();
+    QVERIFY(listed.wait(5000));
+}
+
+void tst_SizesExpand::stopIsPromptAndKeepsWhatWasFound()
+{
+    ListWindow window;
+    QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(window, BIG_TREE));
+    QTest::qWait(150);
+    if (!listed.isEmpty())
+        QSKIP("the folder was read within 150 ms");
+    QElapsedTimer timer;
+    timer.start();
+    window.view->Stop();
+    QVERIFY(!window.view->IsStoppable()); // Stop is disabled at once
+    QVERIFY(listed.wait(2000));
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 100, qPrintable(u"the walk ended %1 ms after Stop"_s.arg(elapsed)));
+    QVERIFY(!window.view->IsBusy());
+    QVERIFY(window.Model().rowCount() > 0);
+    // Unsorted: no sort arrow until the user sorts or lists again.
+    auto *details = qobject_cast<QTableView *>(window.view->ItemView());
+    QCOMPARE(details->horizontalHeader()->sortIndicatorSection(), -1);
+    QVERIFY(window.view->IsExpandSubfolders());
+}
+
+void tst_SizesExpand::toggleWhileRunningStopsAndTurnsOff()
+{
+    ListWindow window;
+    QVERIFY(StartExpanded(window, BIG_TREE));
+    QTest::qWait(50);
+    window.view->ToggleExpandSubfolders();
+    QVERIFY(!window.view->IsExpandSubfolders());
+    QVERIFY(window.Settle());
+    QCOMPARE(window.view->Kind(), int(LK_FILES));
+    QVERIFY(!window.view->IsStoppable());
+    QVERIFY(window.RowOf(u"bin"_s) >= 0);
+    // No part of the stopped walk arrives afterwards.
+    const int rows = window.Model().rowCount();
+    QTest::qWait(300);
+    QCOMPARE(window.Model().rowCount(), rows);
+}
+
+void tst_SizesExpand::newRequestReplacesRunningListing()
+{
+    TestTree tree({u"x/only.txt#1"_s});
+    ListWindow window;
+    QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(window, BIG_TREE));
+    QTest::qWait(50);
+    listed.clear();
+    window.view->ShowFolder(tree.Root());
+    QVERIFY(QTest::qWaitFor([&] { return !listed.isEmpty() && !window.view->IsBusy(); }, 10000));
+    QTest::qWait(200);
+    QCOMPARE(window.view->CurrentFolder(), tree.Root());
+    QCOMPARE(window.view->Kind(), int(LK_EXPANDED));
+    QCOMPARE(NamesWithFolders(window), QStringList{u"x/only.txt"_s});
+    QVERIFY(!window.view->IsStoppable());
+}
+
+void tst_SizesExpand::unreadableFolderIsReported()
+{
+    TestTree tree;
+    ListWindow window;
+    QVERIFY(window.Show(tree.Root()));
+    QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(window, tree.Path(u"missing"_s)));
+    QVERIFY(listed.wait(5000));
+    QCOMPARE(listed.first().first().toBool(), false);
+    QCOMPARE(window.errors.size(), 1);
+    QVERIFY(!window.view->IsBusy());
+    QVERIFY(!window.view->IsStoppable());
+    // The next request is listed.
+    QVERIFY(window.Show(tree.Root()));
+    QCOMPARE(window.view->CurrentFolder(), tree.Root());
+}
+
+REGISTER_TEST(tst_SizesExpand)
+#include "tst_SizesExpand.moc"
