@@ -13,24 +13,7 @@ install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool 
 build_bench_targets scanlet
 scanlet=$bench_build/scanlet/scanlet
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$bench_root/bench/xvfb.sh"
 
 # A project archive: folders, text that packs well, data that does not, an empty file.
 docs=$work/Downloads
@@ -47,14 +30,7 @@ touch -d '2026-03-14 09:26' "$src/README.md"
 head -c 5000 /dev/urandom > "$docs/other.7z"
 printf 'notes\n' > "$docs/notes.txt"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-wait_for 10 xdpyinfo || { echo "Xvfb did not start" >&2; exit 1; }
+start_xvfb
 
 start() {
     QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work \

@@ -14,24 +14,7 @@ install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool
 build_bench_targets scanlet
 scanlet=$bench_build/scanlet/scanlet
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$bench_root/bench/xvfb.sh"
 
 pics=$work/Pictures
 mkdir -p "$pics/Holiday" "$work/config/k.velt" "$work/cache" "$out"
@@ -45,14 +28,7 @@ convert -size 2000x500 -seed 11 plasma:blue-cyan "$pics/panorama.jpg"
 head -c 20000 "$pics/landscape.jpg" > "$pics/cut off.jpg"
 printf 'notes\n' > "$pics/notes.txt"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-wait_for 10 xdpyinfo || { echo "Xvfb did not start" >&2; exit 1; }
+start_xvfb
 
 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work \
     "$scanlet" -root:"$pics" >"$work/scanlet.log" 2>&1 &
