@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/ui/DisplayCheck.h"
+#include "ferrow/app/AppInfo.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/app/FerrowConsoleApp.h"
 #include "ferrow/gui/FerrowGuiApp.h"
@@ -13,6 +15,8 @@ int main(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     CFwCommandLineInfo commandLine;
     commandLine.ParseCommandLine(arguments);
+    if (!commandLine.m_aUnknownFlags.isEmpty())
+        return ReportUnknownSwitches(commandLine.m_aUnknownFlags);
     if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
         QApplication app(argc, argv);
         return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));

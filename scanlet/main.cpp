@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/list/Archiver.h"
 #include "scanlet/shell/ScanletApp.h"
+#include "scanlet/shell/StartUp.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,13 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    // Before QApplication, which aborts the program when it finds no display.
+    if (const int status = RunWithoutWindow(args); status >= 0)
+        return status;
+
     CArchiver::PinLocalTimeZone(); // before any thread starts
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"scanlet"_s);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need; does nothing when all
-# of them are present.
+# Installs the Debian packages the build, the programs and the tests need, plus any named as
+# arguments; does nothing when all of them are present.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,8 @@ packages=(
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them
     xvfb xdotool  # the folder-pick test drives both programs on a virtual X server
+    desktop-file-utils appstream man-db  # the packaging test validates entries, metainfo, man pages
+    "$@"
 )
 
 missing=()

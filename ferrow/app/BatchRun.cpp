@@ -71,6 +71,21 @@ QList<int> SelectSheets(const CFwInfoCtrl &sheets, const QStringList &labels, bo
     return order;
 }
 
+QStringList SelectionNotes(const CFwInfoCtrl &sheets, const QStringList &labels, bool backup)
+{
+    QStringList notes;
+    if (backup) {
+        if (SelectSheets(sheets, labels, true).isEmpty())
+            notes.append(u"ferrow: no sheet after the first carries the Backup mark"_s);
+        return notes;
+    }
+    for (const QString &label : labels) {
+        if (FindSheetByLabel(sheets, label) < 0)
+            notes.append(u"ferrow: no sheet is labelled \""_s + label + u'"');
+    }
+    return notes;
+}
+
 BatchExit RunSheetsInConsole(CFwInfoCtrl &sheets, const QList<int> &order, CConsoleStreams &streams,
                              bool keepLog)
 {

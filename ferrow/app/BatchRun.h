@@ -19,6 +19,9 @@ enum BatchExit : int {
 // picks the first sheet whose label matches without regard to case; a label given twice runs
 // its sheet twice, an unknown label is skipped.
 QList<int> SelectSheets(const CFwInfoCtrl &sheets, const QStringList &labels, bool backup);
+// What SelectSheets passed over, one note per line for standard error: each label that matches
+// no sheet, or a backup set without a sheet. Empty when everything asked for will run.
+QStringList SelectionNotes(const CFwInfoCtrl &sheets, const QStringList &labels, bool backup);
 
 // Runs the sheets of order one after another as Batch runs in the terminal, on the calling
 // thread: prompts are answered without asking, Ctrl+C and SIGTERM cancel. keepLog keeps each

@@ -12,11 +12,11 @@ bool *CFwCommandLineInfo::FlagFor(const QString &word)
         return &m_bBackup;
     if (is("console"_L1))
         return &m_bConsole;
-    if (is("help"_L1))
+    if (is("help"_L1) || is("h"_L1))
         return &m_bHelp;
     if (is("minimized"_L1))
         return &m_bMinimized;
-    if (is("version"_L1))
+    if (is("version"_L1) || is("v"_L1))
         return &m_bVersion;
     return nullptr;
 }
@@ -45,5 +45,5 @@ void CFwCommandLineInfo::ParseParam(const QString &param, bool isFlag, bool isLa
         m_aLabels.append(param);
     else if (bool *flag = FlagFor(param))
         *flag = true;
-    // any other switch is ignored
+    // any other switch sets nothing
 }

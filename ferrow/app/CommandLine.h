@@ -6,16 +6,16 @@
 
 // The copy tool's command line: sheet labels to run and a few switches.
 //
-// A switch begins with '-', '--' or '/' and is compared without regard to case. Any other word
-// after one of them is an unknown switch, ignored and kept for a warning, whichever prefix it
-// has; so a label cannot begin with '-' or '/'.
+// A switch begins with '-', '--' or '/' and is compared without regard to case; -h and -V are
+// short for --help and --version. Any other word after one of them is an unknown switch, kept
+// for the usage error, whichever prefix it has; so a label cannot begin with '-' or '/'.
 class CFwCommandLineInfo
 {
 public:
     // Every item after the program name, in order.
     void ParseCommandLine(const QStringList &arguments);
     // One item: a switch word without its leading '-', '--' or '/' (isFlag), or a label.
-    // An unknown switch word is ignored.
+    // An unknown switch word sets nothing.
     void ParseParam(const QString &param, bool isFlag, bool isLast);
 
     // Neither labels nor the backup switch: nothing to run unattended.

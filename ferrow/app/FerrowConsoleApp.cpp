@@ -21,8 +21,8 @@ int CFerrowConsoleApp::Run(const QStringList &arguments)
     CConsoleStreams streams(stdout, stderr);
     CFwCommandLineInfo commandLine;
     commandLine.ParseCommandLine(arguments);
-    for (const QString &flag : std::as_const(commandLine.m_aUnknownFlags))
-        streams.PrintNote(u"ferrow: unknown switch "_s + flag + u" ignored"_s);
+    if (!commandLine.m_aUnknownFlags.isEmpty())
+        return ReportUnknownSwitches(commandLine.m_aUnknownFlags);
 
     if (commandLine.m_bHelp) {
         std::fputs(AppUsageText().toUtf8().constData(), stdout);
@@ -38,9 +38,9 @@ int CFerrowConsoleApp::Run(const QStringList &arguments)
             return BATCH_NO_MATCH;
         }
         std::fputs("ferrow: the main window needs a display; sheets run from the command line.\n\n",
-                   stdout);
-        std::fputs(AppUsageText().toUtf8().constData(), stdout);
-        return 0;
+                   stderr);
+        std::fputs(AppUsageText().toUtf8().constData(), stderr);
+        return BATCH_FAILED;
     }
     // Labels and -backup come here when there is no display or with -console.
     return RunUnattended(commandLine, streams);
@@ -59,6 +59,8 @@ int CFerrowConsoleApp::RunUnattended(const CFwCommandLineInfo &commandLine, CCon
         sheets.AddDefaultSheet();
 
     const QList<int> order = SelectSheets(sheets, commandLine.m_aLabels, commandLine.m_bBackup);
+    for (const QString &note : SelectionNotes(sheets, commandLine.m_aLabels, commandLine.m_bBackup))
+        streams.PrintNote(note);
     if (order.isEmpty())
         return BATCH_NO_MATCH;
 

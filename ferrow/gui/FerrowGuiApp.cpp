@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +36,6 @@ StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay
     if (!hasDisplay || commandLine.m_bConsole || commandLine.m_bHelp || commandLine.m_bVersion)
         return StartPath::Console;
     return StartPath::Gui;
-}
-
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QIcon AppIcon()
@@ -88,6 +84,8 @@ int CFerrowGuiApp::Run(const QStringList &arguments)
 int CFerrowGuiApp::RunBatch(const CFwCommandLineInfo &commandLine)
 {
     const QList<int> order = SelectSheets(*m_pDlg, commandLine.m_aLabels, commandLine.m_bBackup);
+    for (const QString &note : SelectionNotes(*m_pDlg, commandLine.m_aLabels, commandLine.m_bBackup))
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     if (order.isEmpty())
         return BATCH_NO_MATCH;
     // Meanwhile this process is the running copy tool, unless another one already is: a plain

@@ -23,7 +23,6 @@ enum class StartPath { Console, Gui };
 
 // The window program needs a display; -console, --help and --version stay in the terminal.
 StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
-bool HasDisplay();
 // The program's icon, from the same .svg that is installed for the desktop; it is the window icon,
 // the notification icon and the About box's picture. Drawing it needs Qt's SVG icon plugin.
 QIcon AppIcon();

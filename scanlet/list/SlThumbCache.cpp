@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// GLib first: its headers use names that Qt's headers would otherwise touch.
+#include <glib.h>
+
 #include "scanlet/list/SlThumbCache.h"
 
 #include "common/platform/FileHandle.h"
@@ -11,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -43,17 +45,6 @@ bool MakePrivateFolders(const QString &root, const QString &rel)
     return QFileInfo(path).isDir();
 }
 
-bool HasUndecodedBytes(const QString &path)
-{
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate())
-            ++i;
-        else if (path[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 CSlThumbCache::CSlThumbCache(QString root)
@@ -71,13 +62,14 @@ QString CSlThumbCache::DefaultRoot()
 
 QByteArray CSlThumbCache::FileUri(const QString &path)
 {
-    // A name that is not valid UTF-8 holds lone surrogates (one per byte that was not part of
-    // a sequence), which QUrl would write as three bytes of a surrogate that no other program
-    // writes. Such a URI is made from the name's own bytes, as other desktop programs make it,
-    // so that they and we find each other's pictures.
-    if (!HasUndecodedBytes(path))
-        return QUrl::fromLocalFile(path).toEncoded();
-    return "file://" + Platform::EncodeName(path).toPercentEncoding("/!$&'()*+,;=:@");
+    // The cache is shared by name: only GLib's own escaping (which other desktop programs use)
+    // gives the same name for every file, from the name's bytes, UTF-8 or not.
+    gchar *uri = g_filename_to_uri(Platform::EncodeName(path).constData(), nullptr, nullptr);
+    if (!uri)
+        return {}; // not an absolute path
+    QByteArray result(uri);
+    g_free(uri);
+    return result;
 }
 
 QString CSlThumbCache::FileName(const QString &path)

@@ -28,7 +28,8 @@ public:
 
     // $XDG_CACHE_HOME/thumbnails, or ~/.cache/thumbnails when that is not set.
     static QString DefaultRoot();
-    // The file's URI as the cache keys it (file:// and percent-encoding).
+    // The file's URI as the cache keys it: file:// and GLib's percent-encoding of the name's
+    // bytes; empty for a relative path.
     static QByteArray FileUri(const QString &path);
     // <md5 hex of the URI>.png
     static QString FileName(const QString &path);

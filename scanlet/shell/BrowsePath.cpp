@@ -2,10 +2,23 @@
 #include "scanlet/shell/BrowsePath.h"
 
 #include <QDir>
+#include <QFile>
+#include <QUrl>
+
+QString LocalPathFromUri(const QString &text)
+{
+    if (!text.startsWith(u"file:", Qt::CaseInsensitive))
+        return text;
+    const QUrl url(text);
+    if (!url.isValid() || (!url.host().isEmpty() && url.host() != u"localhost"))
+        return text;
+    // Decoded as bytes, so a name that is not UTF-8 keeps its file-name encoding.
+    return QFile::decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
 
 QString CleanBrowsePath(const QString &text, const QString &base)
 {
-    QString path = text.trimmed();
+    QString path = LocalPathFromUri(text.trimmed());
     if (path.isEmpty())
         return {};
     if (path == u'~' || path.startsWith(u"~/"))

@@ -3,10 +3,14 @@
 
 #include <QString>
 
-// A path as the user typed it, made absolute and clean: "~" and "~/" are the home folder, a
-// relative path is taken below base, "." and ".." are resolved by name and repeated or trailing
-// slashes go. Empty stays empty.
+// A path as the user typed it, made absolute and clean: a file:// URI is its local path, "~" and
+// "~/" are the home folder, a relative path is taken below base, "." and ".." are resolved by
+// name and repeated or trailing slashes go. Empty stays empty.
 QString CleanBrowsePath(const QString &text, const QString &base);
+
+// The local path of a file:// URI (host empty or "localhost"), percent escapes decoded; any
+// other text as it is.
+QString LocalPathFromUri(const QString &text);
 
 // What the path combo's text asks for: a folder to open, a file mask, or both.
 struct PathAndMask

@@ -77,6 +77,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -106,6 +107,7 @@ private:
     // Placement and snapping (MainFramePlacement.cpp).
     bool CanSnap() const;
     void SnapAfterMove();
+    void KeepOnScreen();
     void OnScreenAreaChanged(const QRect &area);
 
     BrowserSettings &m_settings;
@@ -119,6 +121,8 @@ private:
     QMenu *m_pFavoritesMenu = nullptr;
     QTimer *m_pSnapTimer = nullptr;
     bool m_bSnapMoving = false; // our own move, not the user's
+    // Until the first check after showing: the edges the saved place sticks to; -1 after it.
+    int m_nPlaceEdges = -1;
 
     QString m_strTitleFolder;
     QString m_strCurrentFolder;

@@ -14,6 +14,9 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,19 +26,39 @@ constexpr QSize DEFAULT_SIZE(640, 480);
 // A move counts as finished when the window manager has reported no position for this long.
 constexpr int MOVE_SETTLE_MS = 250;
 
+// A Wayland client can neither place its window nor learn where it is.
+bool CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+// The work area of the screen rect lies on, else of the primary screen (a place saved on a
+// screen that is gone); empty without any screen.
+QRect WorkAreaFor(const QRect &rect)
+{
+    const QScreen *screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 } // namespace
 
 void CMainFrame::ApplyPlacement()
 {
-    QRect saved = m_settings.m_rcWindow;
-    resize(saved.isEmpty() ? DEFAULT_SIZE : saved.size());
+    const QRect saved = m_settings.m_rcWindow;
     // Only the first browser takes its saved place; later ones let the window manager choose,
     // so two windows do not cover each other exactly.
-    if (!saved.isEmpty() && m_settings.m_bFirstInstance) {
-        if (const QScreen *screen = QGuiApplication::screenAt(saved.center()))
-            ReapplySnap(saved, screen->availableGeometry(), m_settings.m_nSnapFlag);
-        move(saved.topLeft());
-    }
+    const bool placeSaved = !saved.isEmpty() && m_settings.m_bFirstInstance && CanPlaceWindows();
+    QRect frame(placeSaved ? saved.topLeft() : QPoint(), saved.isEmpty() ? DEFAULT_SIZE : saved.size());
+    m_nPlaceEdges = placeSaved ? m_settings.m_nSnapFlag : 0;
+    // The window manager's frame is not known before the window is shown: for now the inside
+    // stands for the frame, and KeepOnScreen corrects the place once the frame is there.
+    if (const QRect area = WorkAreaFor(frame); !area.isEmpty())
+        frame = PlaceSavedWindow(frame, {}, area, m_nPlaceEdges);
+    resize(frame.size());
+    if (placeSaved)
+        move(frame.topLeft());
     m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
     statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
     const int split = std::max(m_settings.m_nSplitPos, 40);
@@ -51,10 +74,12 @@ void CMainFrame::ApplyPlacement()
 void CMainFrame::CaptureWindowState()
 {
     // The position is the frame's, as move() takes it; the size is the inside's, as resize()
-    // takes it. normalGeometry() keeps the restored rectangle while maximized.
+    // takes it. normalGeometry() keeps the restored rectangle while maximized. A Wayland
+    // session knows no position, so the one saved before stays.
     const QPoint frameOffset = geometry().topLeft() - pos();
     const QRect normal = normalGeometry();
-    m_settings.m_rcWindow = QRect(normal.topLeft() - frameOffset, normal.size());
+    const QPoint topLeft = CanPlaceWindows() ? normal.topLeft() - frameOffset : m_settings.m_rcWindow.topLeft();
+    m_settings.m_rcWindow = QRect(topLeft, normal.size());
     m_settings.m_bMaximized = isMaximized() ? 1 : 0;
     m_settings.m_nBarState = (m_pToolBar->isVisibleTo(this) ? BARSTATE_TOOLBAR : 0)
                            | (statusBar()->isVisibleTo(this) ? BARSTATE_STATUSBAR : 0);
@@ -66,6 +91,33 @@ bool CMainFrame::CanSnap() const
 {
     return m_settings.m_nSnap > 0 && QGuiApplication::platformName() == u"xcb"
         && !isMaximized() && !isFullScreen();
+}
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_nPlaceEdges >= 0)
+        QTimer::singleShot(MOVE_SETTLE_MS, this, &CMainFrame::KeepOnScreen);
+}
+
+// Once the window manager has framed the window, the frame (title bar and borders included)
+// is fitted into the work area and put back on the edges it was saved on.
+void CMainFrame::KeepOnScreen()
+{
+    const int edges = std::exchange(m_nPlaceEdges, -1);
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    if (edges < 0 || area.isEmpty() || !windowHandle() || isMaximized() || isFullScreen())
+        return;
+    const QMargins margins = windowHandle()->frameMargins();
+    const QRect frame = frameGeometry();
+    const QRect placed = PlaceSavedWindow(QRect(frame.topLeft(), size()), margins, area, edges);
+    if (placed == frame)
+        return;
+    m_bSnapMoving = true;
+    if (CanPlaceWindows())
+        move(placed.topLeft());
+    resize(placed.size().shrunkBy(margins));
+    m_bSnapMoving = false;
 }
 
 void CMainFrame::moveEvent(QMoveEvent *event)
@@ -80,7 +132,8 @@ void CMainFrame::moveEvent(QMoveEvent *event)
 void CMainFrame::SnapAfterMove()
 {
     const QScreen *screen = this->screen();
-    if (!screen || !CanSnap())
+    // Before KeepOnScreen the frame may still be the unframed guess: its edges would be wrong.
+    if (!screen || !CanSnap() || m_nPlaceEdges >= 0)
         return;
     const QRect frame = frameGeometry();
     SnapState state; // a finished move has no drag to pull free from

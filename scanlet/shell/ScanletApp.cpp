@@ -11,7 +11,9 @@
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlCommandLineInfo.h"
+#include "scanlet/shell/StartUp.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QMessageBox>
 
@@ -41,6 +43,8 @@ bool CScanletApp::InitInstance(const QStringList &args)
     m_settings.m_nId = info.m_nId;
     if (info.m_bRootGiven)
         m_settings.m_strBrowseFolder = info.m_strRoot;
+    else if (!info.m_strFolder.isEmpty())
+        m_settings.m_strBrowseFolder = StartFolderFromArgument(info.m_strFolder, QDir::currentPath());
     m_settings.m_bFirstInstance = DetectFirstInstance();
     m_settings.LoadPlacement(*m_pStore);
 

@@ -8,5 +8,16 @@
 inline const QString ABOUT_CAPTION = QStringLiteral("バージョン情報(Scanlet)");
 inline const QString ABOUT_VERSION = QStringLiteral("Scanlet Version 1.50");
 inline const QString APP_DISPLAY_NAME = QStringLiteral("Scanlet");
+inline const QString USAGE_TEXT = QStringLiteral(
+    "Usage: scanlet [FOLDER | file:///URI]\n"
+    "       scanlet -caption:TEXT -id:N -root:FOLDER\n"
+    "       scanlet -h | --help | -V | --version\n"
+    "\n"
+    "Opens the two-pane folder browser at FOLDER (a path or a file:// URI; a file opens the\n"
+    "folder that holds it), else at the folder last shown. -caption:, -id: and -root: start it\n"
+    "as the copy tool's folder picker. Settings: $XDG_CONFIG_HOME/k.velt/Ferrow.conf\n");
+inline const QString NEEDS_DISPLAY =
+    QStringLiteral("scanlet: needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "only --help and --version work without one.\n");
 inline const QString STORE_NOT_FILE =
     QStringLiteral("\"%1\" is not a regular file: the settings are neither read nor written.");

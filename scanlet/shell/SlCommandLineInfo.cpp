@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/shell/SlCommandLineInfo.h"
 
+#include <initializer_list>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,14 +34,49 @@ int LeadingNumber(const QString &text)
     return ok ? value : 0;
 }
 
+// "/caption:...", "/id:..." or "/root:...": a switch written the Windows way, not a path.
+bool IsSlashSwitch(const QString &arg)
+{
+    for (QStringView name : {u"/caption:", u"/id:", u"/root:"}) {
+        if (arg.startsWith(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool IsOneOf(const QString &word, std::initializer_list<QStringView> names)
+{
+    for (QStringView name : names) {
+        if (word.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CSlCommandLineInfo::Parse(const QStringList &args)
 {
     for (const QString &arg : args) {
-        const bool isSwitch = arg.startsWith(u'-') || arg.startsWith(u'/');
-        ParseParam(isSwitch ? arg.mid(1) : arg);
+        if (arg.startsWith(u'-') && arg.size() > 1) {
+            const QString word = arg.mid(1);
+            if (IsOneOf(word, {u"h", u"-help", u"help"}))
+                m_bHelp = true;
+            else if (IsOneOf(word, {u"v", u"-version", u"version"}))
+                m_bVersion = true;
+            else
+                ParseParam(word);
+        } else if (IsSlashSwitch(arg)) {
+            ParseParam(arg.mid(1));
+        } else if (m_strFolder.isEmpty()) {
+            m_strFolder = arg;
+        }
     }
+}
+
+QString CSlCommandLineInfo::StartFolder() const
+{
+    return m_bRootGiven ? m_strRoot : m_strFolder;
 }
 
 void CSlCommandLineInfo::ParseParam(const QString &param)

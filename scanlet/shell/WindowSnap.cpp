@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/shell/WindowSnap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -95,4 +96,15 @@ bool ReapplySnap(QRect &rect, const QRect &workArea, int edges)
     }
     rect = QRect(x, y, w, h);
     return true;
+}
+
+QRect PlaceSavedWindow(const QRect &saved, const QMargins &frameMargins, const QRect &workArea,
+                       int edges)
+{
+    const QSize frameSize = saved.size().grownBy(frameMargins).boundedTo(workArea.size());
+    QRect frame(saved.topLeft(), frameSize);
+    frame.moveLeft(std::clamp(frame.x(), workArea.x(), RightOf(workArea) - frame.width()));
+    frame.moveTop(std::clamp(frame.y(), workArea.y(), BottomOf(workArea) - frame.height()));
+    ReapplySnap(frame, workArea, edges);
+    return frame;
 }

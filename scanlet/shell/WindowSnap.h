@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -27,3 +28,11 @@ QRect SnapMovingRect(const QRect &rect, const QRect &workArea, int distance, con
 // unchanged, when no edge is remembered. A rectangle wider or taller than the work area is cut
 // to it and placed at 0 on that axis.
 bool ReapplySnap(QRect &rect, const QRect &workArea, int edges);
+
+// Where a saved window lands in a work area: saved is the stored place (the frame's top left
+// and the inside's size), frameMargins what the window manager adds around the inside. The frame
+// is shrunk to fit the work area, moved into it and put back on its remembered edges, so a
+// place saved on a larger, scaled or other screen never leaves the title bar or the status bar
+// off screen. Returns the frame's rectangle.
+QRect PlaceSavedWindow(const QRect &saved, const QMargins &frameMargins, const QRect &workArea,
+                       int edges);

@@ -38,6 +38,10 @@ void tst_CommandLine::parse_data()
         << QStringList{u"-minimized"_s, u"Daily"_s, u"--MINIMIZED"_s, u"/Minimized"_s} << QStringList{u"Daily"_s}
         << u"m"_s << QStringList();
     QTest::newRow("-version") << QStringList{u"-version"_s} << QStringList() << u"v"_s << QStringList();
+    QTest::newRow("-h and -V") << QStringList{u"-h"_s, u"-V"_s} << QStringList() << u"hv"_s << QStringList();
+    // Only the single letters: a longer word that starts like them is no switch of ours.
+    QTest::newRow("-hv is unknown") << QStringList{u"-hv"_s, u"--he"_s} << QStringList() << QString()
+                                    << QStringList{u"-hv"_s, u"--he"_s};
     // '/' and '-' are the same: an unknown word after either is set aside, never a label.
     QTest::newRow("unknown slash switches are set aside")
         << QStringList{u"/x"_s, u"Daily"_s, u"/home/me/docs"_s, u"/backup/"_s, u"/"_s}

@@ -219,9 +219,23 @@ void tst_ConsoleRun::exitStatus_data()
     QTest::addColumn<QString>("note");   // a piece of standard error, if any is expected
 
     QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"Usage:"_s << QString();
+    QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << u"Usage:"_s << QString();
     QTest::newRow("-version") << QStringList{u"-VERSION"_s} << 0 << u"ferrow "_s << QString();
-    QTest::newRow("unknown label") << QStringList{u"-console"_s, u"Nowhere"_s} << 2 << QString() << QString();
-    QTest::newRow("no backup sheet") << QStringList{u"/backup"_s} << 2 << QString() << QString();
+    QTest::newRow("-V") << QStringList{u"-V"_s} << 0 << u"ferrow "_s << QString();
+    // A usage error stops before anything runs, even with a label that would.
+    QTest::newRow("unknown switch")
+        << QStringList{u"--frobnicate"_s, u"Broken"_s} << 2 << QString()
+        << u"ferrow: unknown switch '--frobnicate'\nTry 'ferrow --help'"_s;
+    QTest::newRow("unknown switch with --help") << QStringList{u"--help"_s, u"-x"_s} << 2 << QString()
+                                                << u"unknown switch '-x'"_s;
+    QTest::newRow("unknown label")
+        << QStringList{u"-console"_s, u"Nowhere"_s} << 2 << QString() << u"ferrow: no sheet is labelled \"Nowhere\""_s;
+    // The unknown one is named; the known one still runs and decides the status.
+    QTest::newRow("unknown label beside a good one")
+        << QStringList{u"Nowhere"_s, u"Good"_s} << 0 << u"Update"_s << u"no sheet is labelled \"Nowhere\""_s;
+    QTest::newRow("no backup sheet") << QStringList{u"/backup"_s} << 2 << QString() << u"Backup mark"_s;
+    // Without a display there is no window to open: a failure, said on standard error.
+    QTest::newRow("no display, nothing to run") << QStringList() << 1 << QString() << u"needs a display"_s;
     QTest::newRow("general error skipped") << QStringList{u"Broken"_s} << 1 << u"Copy"_s << u"-> Skip"_s;
     // Refused before it began: no log at all, but a failure all the same.
     QTest::newRow("missing environment variable")

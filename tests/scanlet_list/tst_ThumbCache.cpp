@@ -45,6 +45,12 @@ private Q_SLOTS:
                                    << QByteArray("file:///tmp/%C3%A4%E6%97%A5.jpg");
         QTest::newRow("hash and percent") << u"/tmp/#1 100%.jpg"_s
                                           << QByteArray("file:///tmp/%231%20100%25.jpg");
+        // Escaped as GLib escapes them, or other programs' tiles are not found.
+        QTest::newRow("brackets and semicolon") << u"/tmp/a [1];b.jpg"_s
+                                                << QByteArray("file:///tmp/a%20%5B1%5D%3Bb.jpg");
+        QTest::newRow("question mark") << u"/tmp/?q.jpg"_s << QByteArray("file:///tmp/%3Fq.jpg");
+        QTest::newRow("kept as they are") << u"/tmp/a+b=c@d,e$f&g'h(i)*!:~.jpg"_s
+                                          << QByteArray("file:///tmp/a+b=c@d,e$f&g'h(i)*!:~.jpg");
         QTest::newRow("not UTF-8") << Platform::DecodeName(QByteArray("/tmp/bad\xff.jpg"))
                                    << QByteArray("file:///tmp/bad%FF.jpg");
         QTest::newRow("not UTF-8, another byte") << Platform::DecodeName(QByteArray("/tmp/bad\xfe name.jpg"))

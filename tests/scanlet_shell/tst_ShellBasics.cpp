@@ -37,17 +37,30 @@ void tst_ShellBasics::commandLine_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("root");
-    QTest::newRow("none") << QStringList{} << QString() << 0 << QString();
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("help"); // h and v: the --help and --version switches seen
+    QTest::newRow("none") << QStringList{} << QString() << 0 << QString() << QString() << QString();
     QTest::newRow("pick target") << QStringList{u"-caption:Target"_s, u"-id:2"_s, u"-root:/data/my files"_s}
-                                 << u"Target"_s << 2 << u"/data/my files"_s;
-    QTest::newRow("capitals and slash") << QStringList{u"/CAPTION:Source"_s, u"-ID:1"_s, u"-Root:/x"_s}
-                                        << u"Source"_s << 1 << u"/x"_s;
-    QTest::newRow("id with letters") << QStringList{u"-id:abc"_s} << QString() << 0 << QString();
-    QTest::newRow("id leading digits") << QStringList{u"-id:2x"_s} << QString() << 2 << QString();
+                                 << u"Target"_s << 2 << u"/data/my files"_s << QString() << QString();
+    QTest::newRow("capitals and slash") << QStringList{u"/CAPTION:Source"_s, u"-ID:1"_s, u"/Root:/x"_s}
+                                        << u"Source"_s << 1 << u"/x"_s << QString() << QString();
+    QTest::newRow("id with letters") << QStringList{u"-id:abc"_s} << QString() << 0 << QString() << QString()
+                                     << QString();
+    QTest::newRow("id leading digits") << QStringList{u"-id:2x"_s} << QString() << 2 << QString() << QString()
+                                       << QString();
     QTest::newRow("too short") << QStringList{u"-caption"_s, u"-id"_s, u"-root:"_s}
-                               << QString() << 0 << QString();
-    QTest::newRow("file name ignored") << QStringList{u"/tmp/readme.txt"_s, u"other"_s}
-                                       << QString() << 0 << QString();
+                               << QString() << 0 << QString() << QString() << QString();
+    // Paths that begin like a switch name are paths: only "/name:" is a switch.
+    QTest::newRow("absolute paths") << QStringList{u"/root"_s, u"/identity/x"_s}
+                                    << QString() << 0 << QString() << u"/root"_s << QString();
+    QTest::newRow("first folder wins") << QStringList{u"docs"_s, u"/tmp"_s}
+                                       << QString() << 0 << QString() << u"docs"_s << QString();
+    QTest::newRow("URI") << QStringList{u"file:///data/a%20b"_s}
+                         << QString() << 0 << QString() << u"file:///data/a%20b"_s << QString();
+    QTest::newRow("help and version") << QStringList{u"-h"_s, u"--VERSION"_s}
+                                      << QString() << 0 << QString() << QString() << u"hv"_s;
+    QTest::newRow("long help, short version") << QStringList{u"--help"_s, u"-V"_s}
+                                              << QString() << 0 << QString() << QString() << u"hv"_s;
 }
 
 void tst_ShellBasics::commandLine()
@@ -58,6 +71,10 @@ void tst_ShellBasics::commandLine()
     QTEST(info.m_strCaption, "caption");
     QTEST(info.m_nId, "id");
     QTEST(info.m_strRoot, "root");
+    QTEST(info.m_strFolder, "folder");
+    QFETCH(QString, help);
+    QCOMPARE(info.m_bHelp, help.contains(u'h'));
+    QCOMPARE(info.m_bVersion, help.contains(u'v'));
 }
 
 void tst_ShellBasics::settingsRoundTrip()
@@ -150,6 +167,9 @@ void tst_ShellBasics::cleanPath_data()
     QTest::newRow("relative") << u"sub/dir"_s << u"/data"_s << u"/data/sub/dir"_s;
     QTest::newRow("root") << u"///"_s << QString() << u"/"_s;
     QTest::newRow("empty") << u"  "_s << u"/data"_s << QString();
+    QTest::newRow("file URI") << u"file:///data/my%20files/"_s << u"/x"_s << u"/data/my files"_s;
+    QTest::newRow("file URI, localhost") << u"file://localhost/data/%5Ba%5D"_s << QString() << u"/data/[a]"_s;
+    QTest::newRow("file URI, UTF-8 escapes") << u"file:///tmp/%E6%97%A5%E6%9C%AC"_s << QString() << u"/tmp/日本"_s;
 }
 
 void tst_ShellBasics::cleanPath()

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void pulledFree();
     void reapply_data();
     void reapply();
+    void placeSaved_data();
+    void placeSaved();
 };
 
 namespace {
@@ -84,6 +86,60 @@ void tst_WindowSnap::reapply()
     QFETCH(int, edges);
     QTEST(ReapplySnap(rect, AREA, edges), "moved");
     QTEST(rect, "expected");
+}
+
+// A stored place (frame's top left, inside's size) on the screen it opens on. The frame adds a
+// 30-pixel title bar and 4-pixel borders unless the row says otherwise.
+void tst_WindowSnap::placeSaved_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<QRect>("frame");
+    const QMargins frame(4, 30, 4, 4);
+    QTest::newRow("fits") << QRect(100, 100, 400, 300) << frame << QRect(0, 0, 1600, 1000) << 0
+                          << QRect(100, 100, 408, 334);
+    // QT_SCALE_FACTOR=2 on a 1600 x 1000 screen: 800 x 500 device-independent pixels.
+    QTest::newRow("scaled screen") << QRect(200, 100, 1200, 750) << frame << QRect(0, 0, 800, 500) << 0
+                                   << QRect(0, 0, 800, 500);
+    QTest::newRow("smaller screen") << QRect(300, 200, 1200, 750) << frame << QRect(0, 0, 1024, 600) << 0
+                                    << QRect(0, 0, 1024, 600);
+    QTest::newRow("moved in, not shrunk") << QRect(900, 500, 400, 300) << frame << QRect(0, 0, 1024, 600) << 0
+                                          << QRect(616, 266, 408, 334);
+    // What a Wayland session stored: the title bar must not open above the screen.
+    QTest::newRow("position from Wayland") << QRect(-3, -30, 640, 480) << frame << QRect(0, 0, 1600, 1000) << 0
+                                           << QRect(0, 0, 648, 514);
+    QTest::newRow("below a top panel") << QRect(50, 0, 640, 480) << frame << QRect(0, 32, 1600, 968) << 0
+                                       << QRect(50, 32, 648, 514);
+    // Snapped to the bottom above a 40-pixel panel: the whole frame, status bar included, ends
+    // on the work area's bottom.
+    QTest::newRow("bottom snap") << QRect(100, 446, 640, 480) << frame << QRect(0, 0, 1600, 960) << SNAP_BOTTOM
+                                 << QRect(100, 446, 648, 514);
+    QTest::newRow("bottom snap, other height") << QRect(100, 300, 640, 480) << frame << QRect(0, 0, 1024, 700)
+                                               << SNAP_BOTTOM << QRect(100, 186, 648, 514);
+    QTest::newRow("right and bottom on a second screen")
+        << QRect(1000, 200, 640, 480) << frame << QRect(1600, 0, 1280, 1024) << (SNAP_RIGHT | SNAP_BOTTOM)
+        << QRect(2232, 510, 648, 514);
+    QTest::newRow("frame not known yet") << QRect(100, 300, 640, 480) << QMargins() << QRect(0, 0, 1024, 700)
+                                         << SNAP_BOTTOM << QRect(100, 220, 640, 480);
+}
+
+void tst_WindowSnap::placeSaved()
+{
+    QFETCH(QRect, saved);
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, workArea);
+    QFETCH(int, edges);
+    QFETCH(QRect, frame);
+    const QRect placed = PlaceSavedWindow(saved, margins, workArea, edges);
+    QCOMPARE(placed, frame);
+    QVERIFY(workArea.contains(placed));
+    // The next settled move finds the window on the edges it was saved on, and no others.
+    SnapState state;
+    SnapMovingRect(placed, workArea, 10, placed.center(), state);
+    if (edges != 0)
+        QCOMPARE(state.nEdges, edges);
 }
 
 REGISTER_TEST(tst_WindowSnap)
