@@ -6,13 +6,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ferrow maintainers <maintainers@ferrow.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "job-based copy tool and two-pane folder browser")
 set(CPACK_PACKAGE_DESCRIPTION
-"ferrow keeps folders in step with reusable copy jobs (sheets): each names a source, a
-target, one of eight operations (Update, Copy, Sync, Move, Delete, Gather, Compare, Find),
-masks and filters. Runs show progress and a log; a backup set runs from the command line,
-from cron or daily from the notification area.
+"ferrow keeps folders in step with reusable copy jobs (sheets). Each
+names a source, a target, one of eight operations (Update, Copy, Sync,
+Move, Delete, Gather, Compare, Find), masks and filters. Runs show
+progress and a log; a backup set runs from the command line, from cron
+or daily from the notification area.
 
-scanlet is a two-pane folder browser with archives as folders, folder sizes and duplicate
-files; it also serves ferrow as its folder picker.")
+scanlet is a two-pane folder browser with archives as folders, folder
+sizes and duplicate files; it also serves ferrow as its folder picker.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

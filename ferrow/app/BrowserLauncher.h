@@ -8,5 +8,5 @@
 // other, then on PATH. Empty when there is none.
 QString FindBrowser();
 // Starts the browser on its own with an argument list (never through a shell). False when it is
-// missing or could not be started; callers show nothing then.
+// missing or could not be started.
 bool StartBrowser(const QStringList &arguments = {});

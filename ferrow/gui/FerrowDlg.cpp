@@ -432,15 +432,18 @@ void CFerrowDlg::OnBrowse(int id)
     if (path == ENV_EXPAND_FAILED)
         return;
 
-    if (FwSettings().m_nShellBrowser != 0 && !ftp->isChecked()) {
-        const QString folder = QFileDialog::getExistingDirectory(this, caption, path);
-        if (!folder.isEmpty())
-            combo->SetText(QDir::toNativeSeparators(folder));
-        return;
-    }
     // Separate arguments need no quotes around a root with blanks; the browser answers later
-    // through OnFolderPicked, and a browser that cannot start says nothing.
-    StartBrowser({u"-caption:"_s + caption, u"-id:"_s + QString::number(id), u"-root:"_s + path});
+    // through OnFolderPicked.
+    const bool systemPicker = FwSettings().m_nShellBrowser != 0 && !ftp->isChecked();
+    if (!systemPicker
+        && StartBrowser({u"-caption:"_s + caption, u"-id:"_s + QString::number(id), u"-root:"_s + path}))
+        return;
+    // The system's folder picker, also where the browser is missing or cannot start.
+    if (ftp->isChecked())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(this, caption, path);
+    if (!folder.isEmpty())
+        combo->SetText(QDir::toNativeSeparators(folder));
 }
 
 void CFerrowDlg::OnFolderPicked(int id)

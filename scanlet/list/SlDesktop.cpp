@@ -6,9 +6,8 @@
 
 #include "common/platform/NameCodec.h"
 
-#include <QDesktopServices>
 #include <QMimeData>
-#include <QUrl>
+#include <QMimeDatabase>
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +52,9 @@ QList<SlAppInfo> AppsForType(const QString &mimeType)
     QList<SlAppInfo> apps;
     const QByteArray type = mimeType.toUtf8();
     gchar *contentType = g_content_type_from_mime_type(type.constData());
-    GList *list = g_app_info_get_all_for_type(contentType ? contentType : type.constData());
+    const char *gioType = contentType ? contentType : type.constData();
+    GList *list = g_app_info_get_all_for_type(gioType);
+    GAppInfo *defaultApp = g_app_info_get_default_for_type(gioType, FALSE);
     g_free(contentType);
     for (GList *item = list; item; item = item->next) {
         GAppInfo *app = G_APP_INFO(item->data);
@@ -65,10 +66,17 @@ QList<SlAppInfo> AppsForType(const QString &mimeType)
             info.strIcon = FromUtf8(name);
             g_free(name);
         }
-        if (!info.strId.isEmpty())
+        if (info.strId.isEmpty())
+            continue;
+        info.bDefault = defaultApp && g_app_info_equal(app, defaultApp);
+        if (info.bDefault)
+            apps.prepend(info);
+        else
             apps.append(info);
     }
     FreeAppList(list);
+    if (defaultApp)
+        g_object_unref(defaultApp);
     return apps;
 }
 
@@ -89,23 +97,32 @@ bool LaunchApp(const QString &appId, const QStringList &paths)
     return ok;
 }
 
-bool OpenWithDefaultApp(const QString &path, const QString &mimeType)
+bool OpenWithDefaultApp(const QString &path, const QString & /*mimeType*/)
 {
-    GAppInfo *app = g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE);
-    if (!app)
-        return false;
-    g_object_unref(app);
-    return QDesktopServices::openUrl(QUrl::fromEncoded(FileUri(path)));
+    GError *error = nullptr;
+    const bool ok = g_app_info_launch_default_for_uri(FileUri(path).constData(), nullptr, &error);
+    if (error)
+        g_error_free(error);
+    return ok;
 }
 
 bool OpenWithTextEditor(const QString &path)
 {
+    // A picture or a program is no text, whatever its size: an editor would only show noise.
+    if (!QMimeDatabase().mimeTypeForFile(path).inherits(u"text/plain"_s))
+        return false;
     GAppInfo *app = g_app_info_get_default_for_type("text/plain", FALSE);
     if (!app)
         return false;
     const bool ok = LaunchWith(app, {path});
     g_object_unref(app);
     return ok;
+}
+
+QString TerminalProgram()
+{
+    const QString program = qEnvironmentVariable("TERMINAL");
+    return program.isEmpty() ? u"x-terminal-emulator"_s : program;
 }
 
 QMimeData *MakeCopyMimeData(const QStringList &paths)

@@ -15,19 +15,25 @@ struct SlAppInfo {
     QString strId;     // desktop file id
     QString strName;
     QString strIcon;   // icon theme name, may be empty
+    bool bDefault = false; // the type's default application
 };
 
 // file:// URI of a local path; the name's bytes are percent-encoded, so names that are not
 // valid UTF-8 keep their bytes.
 QByteArray FileUri(const QString &path);
-// The applications registered for mimeType (the default one first).
+// The applications registered for mimeType, the default one first and marked.
 QList<SlAppInfo> AppsForType(const QString &mimeType);
 // Launches the application appId with the files; false when it cannot be started.
 bool LaunchApp(const QString &appId, const QStringList &paths);
-// Opens path with the default application of its type; false when the type has none.
+// Opens path with the desktop's default application for its type, through GIO (so the
+// associations `xdg-mime default` sets hold without xdg-utils); GIO finds the type itself,
+// mimeType is unused. False when nothing is set to open it or it cannot be started.
 bool OpenWithDefaultApp(const QString &path, const QString &mimeType);
-// Opens path with the default application for plain text.
+// Opens path with the default application for plain text when its content is text (by name
+// and content); false for anything else, or when there is no text editor.
 bool OpenWithTextEditor(const QString &path);
+// $TERMINAL, else x-terminal-emulator: the program Open Terminal Here starts.
+QString TerminalProgram();
 // Clipboard data of a copy of the files: text/uri-list, the GNOME copy marker and the paths
 // as plain text; no KDE cut marker, which would make a paste move the files. Owned by the
 // caller.

@@ -2,6 +2,7 @@
 // Opening entries and the context menu.
 #include "scanlet/list/SlListView.h"
 
+#include "common/PrintfText.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlDesktop.h"
@@ -48,7 +49,8 @@ void CSlListView::OpenItem(int row)
     }
     if (OpenArchiveItem(row))
         return;
-    OpenFile(row);
+    if (!OpenFile(row) && m_hooks.showError)
+        m_hooks.showError(this, FormatPrintf(LoadSlString(IDS_SL_OPEN_NO_APP), {entry->GetName()}));
 }
 
 bool CSlListView::OpenFile(int row)
@@ -97,7 +99,9 @@ void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
     openWith->setObjectName(u"menuOpenWith"_s);
     const QList<SlAppInfo> apps = AppsForType(m_pModel->MimeName(anchor));
     for (const SlAppInfo &app : apps) {
-        QAction *action = openWith->addAction(QIcon::fromTheme(app.strIcon), app.strName, this,
+        const QString name = app.bDefault ? FormatPrintf(LoadSlString(IDS_SL_MENU_DEFAULT_APP), {app.strName})
+                                          : app.strName;
+        QAction *action = openWith->addAction(QIcon::fromTheme(app.strIcon), name, this,
                                               [id = app.strId, paths] { LaunchApp(id, paths); });
         action->setObjectName(u"app:"_s + app.strId);
     }
@@ -126,10 +130,8 @@ void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
 
     menu.addSeparator();
     menu.addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [this] {
-            QString program = qEnvironmentVariable("TERMINAL");
-            if (program.isEmpty())
-                program = u"x-terminal-emulator"_s;
-            if (m_hooks.startDetached)
-                m_hooks.startDetached(program, m_strCurrentFolder);
+            const QString program = TerminalProgram();
+            if (m_hooks.startDetached && !m_hooks.startDetached(program, m_strCurrentFolder) && m_hooks.showError)
+                m_hooks.showError(this, FormatPrintf(LoadSlString(IDS_SL_NO_TERMINAL), {program}));
         })->setObjectName(u"actionTerminal"_s);
 }

@@ -42,6 +42,10 @@ QString LoadSlString(int id)
     case IDS_SL_MENU_COPY_PATH: return u"Copy &Path"_s;
     case IDS_SL_MENU_RENAME: return u"Rena&me"_s;
     case IDS_SL_MENU_TERMINAL: return u"Open &Terminal Here"_s;
+    case IDS_SL_MENU_DEFAULT_APP: return u"%s (default)"_s;
+    case IDS_SL_OPEN_NO_APP: return u"No application is set to open \"%s\"."_s;
+    case IDS_SL_NO_TERMINAL:
+        return u"The terminal \"%s\" cannot be started. Set TERMINAL to the terminal program to use."_s;
     // Archives.
     case IDS_SL_MENU_EXTRACT: return u"E&xtract Here"_s;
     case IDS_SL_ARCHIVE_UNREADABLE: return u"The archive cannot be read: %s"_s;

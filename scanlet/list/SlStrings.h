@@ -46,6 +46,9 @@ enum SlStringId : int {
     IDS_SL_MENU_COPY_PATH,
     IDS_SL_MENU_RENAME,
     IDS_SL_MENU_TERMINAL,
+    IDS_SL_MENU_DEFAULT_APP,         // "%s": the default application's name in Open With
+    IDS_SL_OPEN_NO_APP,              // "%s": a file nothing can open
+    IDS_SL_NO_TERMINAL,              // "%s": the terminal program that did not start
 
     // Archives.
     IDS_SL_MENU_EXTRACT = 60200,

@@ -174,6 +174,8 @@ QIcon CSlTreeModel::IconOf(const CSlTreeNode *node) const
             ? QIcon::fromTheme(u"computer"_s, provider.icon(QFileIconProvider::Computer))
             : QIcon::fromTheme(u"network-workgroup"_s, provider.icon(QFileIconProvider::Network));
     case CSlTreeNode::KIND_DRIVE:
+        if (!node->strIcon.isEmpty())
+            return QIcon::fromTheme(node->strIcon, provider.icon(QFileIconProvider::Folder));
         if (node->bNetwork)
             return QIcon::fromTheme(u"folder-remote"_s, provider.icon(QFileIconProvider::Network));
         return QIcon::fromTheme(node->bRemovable ? u"drive-removable-media"_s : u"drive-harddisk"_s,
@@ -239,6 +241,18 @@ void CSlTreeModel::SetDrives(DriveRoot root, const QList<DriveItem> &items)
         parent->aChildren.push_back(std::move(node));
     Renumber(parent->aChildren, size_t(first));
     endInsertRows();
+}
+
+void CSlTreeModel::SetDriveIcons(DriveRoot root, const QHash<QString, QString> &icons)
+{
+    for (const auto &node : Root(root)->aChildren) {
+        const QString icon = icons.value(node->strPath);
+        if (icon == node->strIcon)
+            continue;
+        node->strIcon = icon;
+        const QModelIndex index = IndexOf(node.get());
+        Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+    }
 }
 
 void CSlTreeModel::SetFolderChildren(CSlTreeNode *node, std::vector<SubfolderRecord> records)

@@ -42,6 +42,8 @@ public:
     // Makes the drive items of root match items: gone ones removed, new ones appended, kept
     // ones (same path) left as they are.
     void SetDrives(DriveRoot root, const QList<DriveItem> &items);
+    // The theme icons of drive items by path; the others keep the drive icons.
+    void SetDriveIcons(DriveRoot root, const QHash<QString, QString> &icons);
     // Replaces the children of a folder by records, which are sorted by NameLess.
     void SetFolderChildren(CSlTreeNode *node, std::vector<Platform::SubfolderRecord> records);
     // Deletes the children; the node counts as never read.

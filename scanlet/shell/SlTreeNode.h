@@ -27,6 +27,7 @@ struct CSlTreeNode
     bool bRemovable = false;
     bool bNetwork = false;
     bool bArchive = false;     // an archive file standing as a folder (its path is listed by path)
+    QString strIcon;           // a drive item's own theme icon (the user's folders); empty: none
     int nRow = 0;              // position among the siblings, kept by the model
 
     int Row() const { return nRow; }

@@ -3,7 +3,9 @@
 
 #include "common/platform/FileSystem.h"
 #include "scanlet/shell/SlTreeModel.h"
+#include "scanlet/shell/UserPlaces.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
@@ -30,6 +32,7 @@ CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
         UpdateDrives(DriveRoot::Computer);
         UpdateDrives(DriveRoot::Network);
     });
+    m_pPlacesWatch = std::make_unique<CUserPlacesWatch>([this] { UpdateDrives(DriveRoot::Computer); });
     InitOps(); // folder operations
 }
 
@@ -51,7 +54,21 @@ void CSlTreeView::InitialUpdate(const QString &startFolder)
 
 void CSlTreeView::UpdateDrives(DriveRoot root)
 {
-    const QList<DriveItem> items = DriveRootChildren(root);
+    QList<DriveItem> items = DriveRootChildren(root);
+    QHash<QString, QString> icons;
+    if (root == DriveRoot::Computer && !items.isEmpty()) {
+        // The user's folders and bookmarks come right after the home folder.
+        QStringList taken;
+        for (const DriveItem &item : std::as_const(items))
+            taken.append(item.strPath);
+        QList<DriveItem> places;
+        for (const UserPlace &place : UserPlaceItems(ConfigHome(), QDir::homePath(), taken)) {
+            places.append(place.item);
+            icons.insert(place.item.strPath, place.strIcon);
+        }
+        icons.insert(QDir::homePath(), QStringLiteral("user-home"));
+        items = items.mid(0, 1) + places + items.mid(1);
+    }
     CSlTreeNode *parent = m_pModel->Root(root);
     for (size_t i = parent->aChildren.size(); i-- > 0;) {
         CSlTreeNode *node = parent->aChildren[i].get();
@@ -61,6 +78,7 @@ void CSlTreeView::UpdateDrives(DriveRoot root)
             RemoveKeepingSelection(node);
     }
     m_pModel->SetDrives(root, items);
+    m_pModel->SetDriveIcons(root, icons);
 }
 
 CSlTreeNode *CSlTreeView::SelectedNode() const

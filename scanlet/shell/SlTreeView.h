@@ -14,6 +14,7 @@
 #include <memory>
 
 class CSlTreeModel;
+class CUserPlacesWatch;
 
 // The browser's folder tree: Computer and Network with their drives, folders read on a worker
 // the first time they open, kept current by folder and mount watches. Locating a path walks
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<CSlTreeEnumerator> m_pEnumerator;
     Platform::CFolderWatch m_watch;
     Platform::CMountWatch m_mountWatch;
+    std::unique_ptr<CUserPlacesWatch> m_pPlacesWatch;
     QMultiHash<QString, quint64> m_watchedNodes; // folder path -> nodes showing it
     struct PendingEvent {
         Platform::FolderEvent nEvent;

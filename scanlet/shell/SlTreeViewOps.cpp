@@ -8,6 +8,7 @@
 #include "common/PromptHandler.h"
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
+#include "scanlet/list/SlDesktop.h"
 #include "scanlet/list/SlFileOp.h"
 #include "scanlet/list/SlFileOpRules.h"
 #include "scanlet/list/SlStrings.h"
@@ -431,10 +432,10 @@ void CSlTreeView::ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos)
     remove->setEnabled(node->nKind == CSlTreeNode::KIND_FOLDER && !IsFileOpRunning());
     menu->addSeparator();
     menu->addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [path] {
-        QString program = qEnvironmentVariable("TERMINAL");
-        if (program.isEmpty())
-            program = u"x-terminal-emulator"_s;
-        QProcess::startDetached(program, {}, path);
+        const QString program = TerminalProgram();
+        CPromptHandler *prompt = GetPromptHandler();
+        if (!QProcess::startDetached(program, {}, path) && prompt)
+            prompt->ShowMessage(LoadSlString(IDS_SL_APP_TITLE), FormatPrintf(LoadSlString(IDS_SL_NO_TERMINAL), {program}));
     })->setObjectName(u"actionTerminal"_s);
     menu->popup(globalPos);
 }

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,7 +132,7 @@ private Q_SLOTS:
     void backupSetSkipsFirstTab();
     void browserArguments_data();
     void browserArguments();
-    void browserMissingSaysNothing();
+    void browserMissingOpensSystemPicker();
     void folderHandBack_data();
     void folderHandBack();
     void closeSavesEverything_data();
@@ -614,16 +616,27 @@ void tst_FerrowDlg::browserArguments()
     QCOMPARE(Child<CHistComboBox>(dialog, "sourceCombo")->currentText(), path);
 }
 
-void tst_FerrowDlg::browserMissingSaysNothing()
+// Without the browser, Browse still lets the user pick a folder: the system's folder picker.
+void tst_FerrowDlg::browserMissingOpensSystemPicker()
 {
     QTemporaryDir emptyBin;
+    QTemporaryDir folders;
+    const QString picked = folders.filePath(u"picked"_s);
+    QVERIFY(QDir().mkpath(picked));
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(emptyBin.path()));
     CFerrowDlg &dialog = MakeDialog();
+    bool pickerShown = false;
+    WithNextDialog<QFileDialog>([&](QFileDialog &picker) {
+        pickerShown = true;
+        picker.setDirectory(picked);
+        picker.accept();
+    });
     Child<QPushButton>(dialog, "sourceBrowseButton")->click();
     qputenv("PATH", oldPath);
+    QVERIFY(pickerShown);
     QVERIFY(m_env->m_prompt.m_calls.isEmpty());
-    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Child<CHistComboBox>(dialog, "sourceCombo")->currentText(), picked);
 }
 
 void tst_FerrowDlg::folderHandBack_data()

@@ -49,6 +49,7 @@ struct ListWindow {
     QStringList openedAsText;
     bool desktopOpens = true; // the default application exists
     QStringList started;     // program + " @ " + folder
+    bool programsStart = true; // a started program is found
 
     explicit ListWindow(int viewStyle = 1)
     {
@@ -66,7 +67,7 @@ struct ListWindow {
         };
         view->m_hooks.startDetached = [this](const QString &program, const QString &folder) {
             started.append(program + QStringLiteral(" @ ") + folder);
-            return true;
+            return programsStart;
         };
         view->resize(800, 600);
         view->show();

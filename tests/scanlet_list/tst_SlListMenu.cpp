@@ -102,14 +102,17 @@ void tst_SlListMenu::terminalStartsInTheFolder_data()
 {
     QTest::addColumn<QByteArray>("terminal");
     QTest::addColumn<QString>("program");
-    QTest::newRow("default") << QByteArray() << u"x-terminal-emulator"_s;
-    QTest::newRow("$TERMINAL") << QByteArray("my term; rm -rf x") << u"my term; rm -rf x"_s;
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("default") << QByteArray() << u"x-terminal-emulator"_s << true;
+    QTest::newRow("$TERMINAL") << QByteArray("my term; rm -rf x") << u"my term; rm -rf x"_s << true;
+    QTest::newRow("no terminal") << QByteArray() << u"x-terminal-emulator"_s << false;
 }
 
 void tst_SlListMenu::terminalStartsInTheFolder()
 {
     QFETCH(QByteArray, terminal);
     QFETCH(QString, program);
+    QFETCH(bool, starts);
     const QByteArray saved = qgetenv("TERMINAL");
     if (terminal.isEmpty())
         qunsetenv("TERMINAL");
@@ -117,12 +120,18 @@ void tst_SlListMenu::terminalStartsInTheFolder()
         qputenv("TERMINAL", terminal);
     TestTree tree({u"a"_s});
     ListWindow window;
+    window.programsStart = starts;
     QVERIFY(window.Show(tree.Root()));
     window.Select({u"a"_s});
     window.view->ShowContextMenu();
     Trigger(window, "actionTerminal");
     // The program is one argument-free executable name, never a shell line.
     QCOMPARE(window.started, QStringList{program + u" @ "_s + tree.Root()});
+    // A terminal that does not start is said, with its name, rather than nothing happening.
+    QCOMPARE(window.errors.size(), starts ? 0 : 1);
+    if (!starts)
+        QVERIFY2(window.errors.first().contains(u"\"x-terminal-emulator\" cannot be started"_s),
+                 qPrintable(window.errors.first()));
     if (saved.isEmpty())
         qunsetenv("TERMINAL");
     else
@@ -151,6 +160,7 @@ void tst_SlListMenu::openItems()
     window.desktopOpens = false;
     window.view->OpenFocusedItem();
     QCOMPARE(window.openedAsText, QStringList());
+    QCOMPARE(window.errors, QStringList{u"No application is set to open \"large.bin\"."_s});
     window.Select({u"small.txt"_s});
     window.view->ShowContextMenu();
     Trigger(window, "actionOpen");

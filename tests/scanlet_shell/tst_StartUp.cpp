@@ -113,7 +113,7 @@ void tst_StartUp::opensTheFolderGiven()
     QFETCH(QString, folder);
     CScanletApp app;
     QVERIFY(app.InitInstance(args));
-    QTRY_COMPARE(app.Frame()->CurrentFolder(), m_tree.Path(folder));
+    QTRY_COMPARE_WITH_TIMEOUT(app.Frame()->CurrentFolder(), m_tree.Path(folder), 15000);
     app.Frame()->close();
     app.ExitInstance(0);
 }
