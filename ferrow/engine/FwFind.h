@@ -70,6 +70,8 @@ public:
     // After the counting pass of a Sync: a removal of most of the target, or of everything
     // because the source root is empty (an unmounted disk), goes ahead only with the user's Yes.
     void GuardRemovals();
+    // A Sync whose removals the guard has to allow first.
+    bool GuardsRemovals() const;
 
     // Masks and filters.
     void ParseMasks(const QString &text, bool include);
@@ -110,6 +112,9 @@ public:
     quint32 m_nMoveFlags = 0;
     QString m_strNote;
     bool m_bRemoving = false;
+    // A Sync without a counting pass: target-only entries are removed once the whole run has
+    // counted the target and the guard allows it.
+    bool m_bDeferRemovals = false;
 
     QStringList m_aInclFiles;
     QStringList m_aExclFiles;
@@ -141,6 +146,10 @@ private:
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
     void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
+    void RemoveTargetFile(FolderReport &report, const CFindData &entry);
+    void DeferRemovals(const FolderReport &report, const QString &rel);
+    void RemoveDeferred();
+    void CountDeferred();
     bool ContainsSourceRoot(const QString &targetRel) const;
     void ListOneSideEntries(FolderReport &report);
     void RemoveStaleTemporaries(const QString &dstDir);
@@ -160,7 +169,19 @@ private:
     void DropEntry(const CFindData &entry);
     void RecordRun(const QString &summary, bool canceled);
 
+    // Target-only entries of one folder whose removal waits for the guard.
+    struct DeferredRemovals {
+        QString srcDir;
+        QString dstDir;
+        bool bSubFolder;          // gets its source's state again once emptied
+        std::vector<CFindData> files;
+        QStringList subRels;      // target-only folders, relative to the target root
+    };
+
+    void WalkRoots();
+
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
+    std::vector<DeferredRemovals> m_aDeferred;
     QStringList m_aPendingLines;  // lines of the counting pass, written after the header
     quint64 m_nTargetFiles = 0;   // counting pass of a Sync: files in the target's folders
     bool m_bSourceRootEmpty = false;

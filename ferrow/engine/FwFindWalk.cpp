@@ -47,6 +47,13 @@ bool PairsWithTarget(int op, quint32 options)
 
 void CFwFind::Run()
 {
+    WalkRoots();
+    if (m_bDeferRemovals && !m_bCounting && !IsCanceled())
+        RemoveDeferred();
+}
+
+void CFwFind::WalkRoots()
+{
     if (!(m_nMaskFlags & MF_INCL_PATHS)) {
         ProcessFolder(QString());
         return;
@@ -88,7 +95,7 @@ void CFwFind::ProcessFolder(const QString &rel)
     if (!targetExists)
         m_dstList.Reset();
     m_bTargetListed = pair;
-    if (m_bCounting && op == OP_SYNC)
+    if ((m_bCounting || m_bDeferRemovals) && op == OP_SYNC)
         CountForGuard(rel);
     // Reports follow name order, not the order the file system lists in.
     SortByName();
@@ -317,6 +324,10 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
     const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
     if (m_bKeepTargetOnly)
         return; // the user kept them, or nobody was there to agree
+    if (m_bDeferRemovals) {
+        DeferRemovals(report, rel);
+        return;
+    }
     for (const CFindData &t : std::as_const(m_dstList)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
@@ -335,18 +346,43 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
                 removeDirs.append(name.toString());
             continue;
         }
-        if (m_nRunMode == Listing || RunFileOp(OP_DELETE, QString(), report.dstDir, &t, nullptr)) {
-            // The folder line goes just before the first line that follows it.
-            WriteHeaderOnce(report, true);
-            QString line = u"  "_s;
-            line += name;
-            line += u" ... Removed"_s;
-            Log(line);
-            ++m_nCount;
-        }
+        RemoveTargetFile(report, t);
         if (IsCanceled())
             return;
     }
+}
+
+void CFwFind::RemoveTargetFile(FolderReport &report, const CFindData &entry)
+{
+    if (m_nRunMode != Listing && !RunFileOp(OP_DELETE, QString(), report.dstDir, &entry, nullptr))
+        return;
+    // The folder line goes just before the first line that follows it.
+    WriteHeaderOnce(report, true);
+    QString line = u"  "_s;
+    line += entry.GetNameView();
+    line += u" ... Removed"_s;
+    Log(line);
+    ++m_nCount;
+}
+
+// Keeps this folder's target-only entries for RemoveDeferred.
+void CFwFind::DeferRemovals(const FolderReport &report, const QString &rel)
+{
+    const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
+    DeferredRemovals removals{report.srcDir, report.dstDir, !rel.isEmpty(), {}, {}};
+    for (const CFindData &t : std::as_const(m_dstList)) {
+        if (t.m_dwAttributes & ATTR_MARK)
+            continue;
+        const QString subRel = SubRel(rel, t.GetName());
+        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(subRel))
+            continue;
+        if (!t.IsWalkableDir())
+            removals.files.push_back(t);
+        else if (subDirs)
+            removals.subRels.append(subRel);
+    }
+    if (!removals.files.empty() || !removals.subRels.isEmpty())
+        m_aDeferred.push_back(std::move(removals));
 }
 
 // targetRel is the source root, an ancestor of it or lies inside it.
