@@ -31,7 +31,10 @@ small_kb=$((files * 6))
 big_kb=$((big_count * big_mib * 1024))
 need_kb=$(( (6 * small_kb > 2 * small_kb + 3 * big_kb ? 6 * small_kb : 2 * small_kb + 3 * big_kb) + 1048576 ))
 work=$(choose_work_dir ferrow-engine-bench "$need_kb" "${2:-}")
-case $work in /dev/shm/*) trap 'rm -rf "$work"' EXIT ;; esac
+# A WORKDIR of your own keeps its trees for the next run.
+if [ -z "${2:-}" ]; then
+    case $work in /dev/shm/*) trap 'rm -rf "$work"' EXIT ;; esac
+fi
 make_tree="python3 $bench_root/bench/make_tree.py"
 
 install_missing bc:bc rsync:rsync /usr/bin/time:time

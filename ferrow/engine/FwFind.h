@@ -6,10 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class CFwInfo;
 class CRunWindow;
+class CTargetLister;
 
 // m_nMaskFlags: one bit per non-empty mask list. The kinds MatchMasks takes are the include
 // bits of each pair (the exclude bit is twice the kind).
@@ -139,8 +141,11 @@ private:
     void ProcessFolder(const QString &rel);
     bool ListSource(const QString &srcDir);
     // False: stop this folder (cancelled, or Compare without a target folder). pair becomes
-    // false when the target folder does not exist.
-    bool ListTarget(const QString &dstDir, bool &pair);
+    // false when the target folder does not exist. aside: StartTargetListing began it.
+    bool ListTarget(const QString &dstDir, bool &pair, bool aside);
+    quint32 TargetListFlags() const;
+    // Lists the target folder on the lister's thread; false when it is to be listed here.
+    bool StartTargetListing(const QString &dstDir);
     void PairEntries();
     bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
@@ -182,6 +187,7 @@ private:
 
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
     std::vector<DeferredRemovals> m_aDeferred;
+    std::unique_ptr<CTargetLister> m_pLister; // made for the first folder listed beside
     QStringList m_aPendingLines;  // lines of the counting pass, written after the header
     quint64 m_nTargetFiles = 0;   // counting pass of a Sync: files in the target's folders
     bool m_bSourceRootEmpty = false;

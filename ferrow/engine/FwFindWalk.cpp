@@ -8,6 +8,7 @@
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/engine/RunWindow.h"
+#include "ferrow/engine/TargetLister.h"
 
 #include <QScopeGuard>
 
@@ -85,10 +86,15 @@ void CFwFind::ProcessFolder(const QString &rel)
     const bool pair = m_bHasTarget && PairsWithTarget(op, options);
 
     m_pLogDlg->SetFolderText(srcDir, dstDir);
-    if (!ListSource(srcDir) || IsCanceled())
+    // Both folders are read at the same time: the target on the lister's thread.
+    const bool aside = pair && StartTargetListing(dstDir);
+    if (!ListSource(srcDir) || IsCanceled()) {
+        if (aside)
+            m_pLister->Wait();
         return;
+    }
     bool targetExists = pair;
-    if (pair && !ListTarget(dstDir, targetExists))
+    if (pair && !ListTarget(dstDir, targetExists, aside))
         return;
     // A missing target folder pairs with nothing: every file is new there, but Sync's masks
     // and Overwrite only still apply.
@@ -162,7 +168,7 @@ bool CFwFind::ListSource(const QString &srcDir)
     }
 }
 
-bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
+quint32 CFwFind::TargetListFlags() const
 {
     const int op = m_pInfo->m_nOpMode;
     quint32 flags = op == OP_SYNC ? (FF_FILES | FF_DIRS) : FF_FILES;
@@ -170,7 +176,25 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
     // target folder would be reported as one the source lacks.
     if (op == OP_COMPARE && (m_pInfo->m_nOptions & OPT_SUBDIRS))
         flags |= FF_DIRS;
-    while (!m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel)) {
+    return flags;
+}
+
+bool CFwFind::StartTargetListing(const QString &dstDir)
+{
+    if (m_src.m_hConnect || m_dst.m_hConnect)
+        return false;
+    if (!m_pLister)
+        m_pLister = std::make_unique<CTargetLister>();
+    m_pLister->Start(m_dstList, dstDir, m_dst.m_hConnect, TargetListFlags(), &m_pLogDlg->m_nCancel);
+    return true;
+}
+
+bool CFwFind::ListTarget(const QString &dstDir, bool &pair, bool aside)
+{
+    const int op = m_pInfo->m_nOpMode;
+    const quint32 flags = TargetListFlags();
+    bool listed = aside ? m_pLister->Wait() : m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel);
+    for (; !listed; listed = m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel)) {
         const quint16 error = quint16(Platform::GetLastError());
         if (error == ERROR_PATH_NOT_FOUND || error == ERROR_REMOTE_EXTENDED) {
             // A missing target folder: every file is new, and Compare skips the folder.
