@@ -76,3 +76,32 @@ choose_work_dir() {
         echo "$bench_root/bench/out/$name"
     fi
 }
+
+# ratio_summary: the median of the numbers on standard input, then their min-max.
+ratio_summary() {
+    sort -g | awk '{a[NR]=$1} END {
+        m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2
+        printf "%.2f %.2f-%.2f\n", m, a[1], a[NR]}'
+}
+
+# load_average: the one-minute load average, for the tables.
+load_average() {
+    cut -d' ' -f1 /proc/loadavg
+}
+
+# timed_cpu COMMAND...: "WALL CPU" of one run in seconds (CPU: user plus system time of the command
+# and its children), output discarded; a failing command fails. On a loaded machine the CPU time
+# says what the work costs, the wall time what a user waits.
+timed_cpu() {
+    local start end cpu_file
+    cpu_file=$(mktemp)
+    start=$(date +%s%N)
+    if ! /usr/bin/time -o "$cpu_file" -f '%U %S' "$@" >/dev/null 2>&1; then
+        rm -f "$cpu_file"
+        echo "failed: $*" >&2
+        return 1
+    fi
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) '{printf "%.4f %.2f\n", ns / 1e9, $1 + $2}' "$cpu_file"
+    rm -f "$cpu_file"
+}

@@ -4,6 +4,7 @@
 
   make_tree.py small DIR [--files N] [--seed S]   N files of 1 B to 8 KiB in about N/50 folders
   make_tree.py big DIR [--count N] [--mib M]      N files of M MiB each
+  make_tree.py flat DIR [--files N]               N empty files in one folder, names of 20 characters
   make_tree.py touch DIR PERCENT --seed S         rewrite PERCENT % of the files, one second newer
   make_tree.py extra DIR PERCENT --seed S         add PERCENT % more files beside existing ones
 """
@@ -56,6 +57,13 @@ def make_big(root, count, mib, seed):
                 out.write(rng.randbytes(chunk))
 
 
+def make_flat(root, files):
+    os.makedirs(root, exist_ok=True)
+    for i in range(files):
+        open(os.path.join(root, f"entry_{i:09d}.txt"), "wb").close()
+    return files
+
+
 def all_files(root):
     found = []
     for folder, subfolders, names in os.walk(root):
@@ -94,7 +102,7 @@ def extra(root, percent, seed):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("kind", choices=["small", "big", "touch", "extra"])
+    parser.add_argument("kind", choices=["small", "big", "flat", "touch", "extra"])
     parser.add_argument("dir")
     parser.add_argument("percent", nargs="?", type=int, default=1)
     parser.add_argument("--files", type=int, default=100_000)
@@ -107,6 +115,8 @@ def main():
     elif args.kind == "big":
         make_big(args.dir, args.count, args.mib, args.seed)
         print(f"{args.count} files of {args.mib} MiB in {args.dir}")
+    elif args.kind == "flat":
+        print(f"{make_flat(args.dir, args.files)} files in {args.dir}")
     elif args.kind == "touch":
         print(f"{touch(args.dir, args.percent, args.seed)} files rewritten in {args.dir}")
     else:

@@ -50,10 +50,12 @@ public:
     // Copies one file (or a symbolic link as a link) with its times, mode and, as root, owner.
     // On failure or cancellation an existing target keeps its old content and a new one is gone.
     bool CopyFile(const QString &srcPath, const QString &dstPath, const CFindData &srcEntry);
-    // 1 identical, -1 different, 0 failure or cancellation.
-    int CompareContents(const QString &srcPath, const QString &dstPath);
-    // Opens dstPath for writing, making a missing folder chain one level per attempt.
-    bool OpenTarget(const QString &srcPath, const QString &dstPath);
+    // 1 identical, -1 different, 0 failure or cancellation. listedSize: both were just listed
+    // as regular files of that size, so opening them needs no look at their type.
+    int CompareContents(const QString &srcPath, const QString &dstPath, qint64 listedSize = -1);
+    // Opens dstPath for writing, making a missing folder chain one level per attempt. atOnce: the
+    // whole content is in the first block.
+    bool OpenTarget(const QString &srcPath, const QString &dstPath, bool atOnce = false);
     // Creates dir, or its highest missing ancestor only; srcDir (may be empty) lends its
     // permissions to the new folder.
     bool MakeDirs(const QString &dir, const QString &srcDir);
@@ -129,7 +131,7 @@ private:
     QString FreeCopyName(const QString &dstPath);
     bool MakeTargetFolder(const QString &srcPath, const QString &dstPath);
     void CarryFolderMode(const QString &srcDir, const QString &dir);
-    int CompareOpenFiles(const QString &dstPath);
+    int CompareOpenFiles(const QString &dstPath, qint64 listedSize);
 
     bool m_bKnownNew = false; // the copy under way makes a file the target listing lacked
     int TargetAtEnd();

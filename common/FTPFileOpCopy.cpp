@@ -78,7 +78,7 @@ bool CFTPFileOp::TransferBlocks(const QString &srcPath, QString dstPath, const C
     // The first block goes through the buffer, so a source that cannot be read never
     // touches the target.
     qint64 got = m_src.Read(m_pBuf.data(), blockSize);
-    if (got < 0 || IsCanceled() || !OpenTarget(srcPath, dstPath))
+    if (got < 0 || IsCanceled() || !OpenTarget(srcPath, dstPath, got < blockSize))
         return false;
     // Another name of the source itself (a hard link, a path through a link): a copy onto
     // itself, which gets the first free numbered name. Known only now, without extra calls.
@@ -199,9 +199,9 @@ bool CFTPFileOp::CopyLink(const QString &srcPath, const QString &dstPath, const 
     return true;
 }
 
-bool CFTPFileOp::OpenTarget(const QString &srcPath, const QString &dstPath)
+bool CFTPFileOp::OpenTarget(const QString &srcPath, const QString &dstPath, bool atOnce)
 {
-    const quint32 flags = OPEN_WRITE | (m_bKnownNew ? OPEN_KNOWN_NEW : 0);
+    const quint32 flags = OPEN_WRITE | (m_bKnownNew ? OPEN_KNOWN_NEW : 0) | (atOnce ? OPEN_AT_ONCE : 0);
     while (!m_dst.Open(dstPath, flags, m_nTransferType)) {
         if (!MakeTargetFolder(srcPath, dstPath))
             return false;
@@ -264,21 +264,23 @@ void CFTPFileOp::CarryFolderMode(const QString &srcDir, const QString &dir)
         Platform::SetFileMode(dir, record.nMode | 0700, m_dst.Anchor());
 }
 
-int CFTPFileOp::CompareContents(const QString &srcPath, const QString &dstPath)
+int CFTPFileOp::CompareContents(const QString &srcPath, const QString &dstPath, qint64 listedSize)
 {
     if (!PrepareBuffer())
         return 0;
     if (m_pBuf2.size() < BlockSize())
         m_pBuf2.resize(BlockSize());
-    if (!m_src.Open(srcPath, 0, m_nTransferType))
+    const bool opened = listedSize >= 0 ? m_src.OpenListed(srcPath, quint64(listedSize))
+                                        : m_src.Open(srcPath, 0, m_nTransferType);
+    if (!opened)
         return 0;
-    const int result = CompareOpenFiles(dstPath);
+    const int result = CompareOpenFiles(dstPath, listedSize);
     m_src.Close();
     m_dst.Close();
     return result;
 }
 
-int CFTPFileOp::CompareOpenFiles(const QString &dstPath)
+int CFTPFileOp::CompareOpenFiles(const QString &dstPath, qint64 listedSize)
 {
     const qint64 blockSize = BlockSize();
     quint64 total = 0;
@@ -287,7 +289,8 @@ int CFTPFileOp::CompareOpenFiles(const QString &dstPath)
         if (got < 0 || IsCanceled())
             return 0;
         // Opened even for an empty source: a missing target is no match.
-        if (!m_dst.IsOpen() && !m_dst.Open(dstPath, 0, m_nTransferType))
+        if (!m_dst.IsOpen()
+            && !(listedSize >= 0 ? m_dst.OpenListed(dstPath, quint64(listedSize)) : m_dst.Open(dstPath, 0, m_nTransferType)))
             return 0;
         if (got == 0)
             return TargetAtEnd();

@@ -18,8 +18,15 @@ bool CFileSide::Open(const QString &name, quint32 flags, quint32 /*transferType:
     if (FailIfRemote())
         return false;
     if (flags & OPEN_WRITE)
-        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW, &m_anchor, flags & OPEN_KNOWN_NEW);
+        return m_file.OpenWrite(name, flags & OPEN_CREATE_NEW, &m_anchor, flags & OPEN_KNOWN_NEW,
+                               flags & OPEN_AT_ONCE);
     return m_file.OpenRead(name, &m_anchor);
+}
+
+bool CFileSide::OpenListed(const QString &name, quint64 size)
+{
+    Close();
+    return !FailIfRemote() && m_file.OpenListed(name, size, &m_anchor);
 }
 
 qint64 CFileSide::Read(void *buffer, qint64 count)

@@ -13,6 +13,8 @@ constexpr quint32 OPEN_CREATE_NEW = 0x1000; // with OPEN_WRITE: fail when the fi
 // With OPEN_WRITE: the caller has just listed the folder and the name was not there, so it is
 // not looked up again; should it have appeared since, the commit still never replaces it.
 constexpr quint32 OPEN_KNOWN_NEW = 0x2000;
+// With OPEN_WRITE: the whole content is written at once, so a new file needs no temporary name.
+constexpr quint32 OPEN_AT_ONCE = 0x4000;
 
 // One side of a file operation: the local file system, or a remote connection. No remote
 // connection is ever opened here, so with a non-zero m_hConnect every operation fails with
@@ -23,6 +25,8 @@ public:
     // Closes (so commits) any open file first. Writing replaces an existing file only when
     // Close commits it.
     bool Open(const QString &name, quint32 flags, quint32 transferType);
+    // For comparing a file the caller has just listed as a regular file of size bytes.
+    bool OpenListed(const QString &name, quint64 size);
     bool IsOpen() const { return m_file.IsOpen(); }
     // Bytes transferred, or -1.
     qint64 Read(void *buffer, qint64 count);

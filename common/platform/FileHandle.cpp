@@ -44,17 +44,57 @@ FileHandle::~FileHandle()
         ::close(m_fd);
 }
 
-bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
+// -1 with the last error set.
+int FileHandle::OpenNoFollow(const QString &path, PathAnchor *anchor, AtPath &at)
 {
     if (m_fd >= 0)
         Close();
-    AtPath at;
+    m_unchecked = -1;
     if (!ResolveAt(anchor, EncodeName(path), at))
-        return false;
+        return -1;
     // O_NONBLOCK so that a fifo cannot hang the open; it is refused right after.
     const int fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : FailAt(errno, at);
+        errno == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : FailAt(errno, at);
+    return fd;
+}
+
+bool FileHandle::OpenListed(const QString &path, quint64 listedSize, PathAnchor *anchor)
+{
+    AtPath at;
+    const int fd = OpenNoFollow(path, anchor, at);
+    if (fd < 0)
+        return false;
+    m_st = {};
+    m_st.st_size = off_t(listedSize);
+    m_unchecked = qint64(listedSize);
+    m_fd = fd;
+    m_at = std::move(at);
+    return true;
+}
+
+// A listed file that gives more than its listed size may no longer be the file listed.
+bool FileHandle::CheckTypeBeyond(qint64 got)
+{
+    if (m_unchecked < 0)
+        return true;
+    if (got <= m_unchecked) {
+        m_unchecked -= got;
+        return true;
+    }
+    m_unchecked = -1;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return Fail(errno);
+    return S_ISREG(st.st_mode) || FailWith(ERROR_NOT_SUPPORTED);
+}
+
+bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
+{
+    AtPath at;
+    const int fd = OpenNoFollow(path, anchor, at);
+    if (fd < 0)
+        return false;
     struct stat &st = m_st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
@@ -69,7 +109,7 @@ bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
     return true;
 }
 
-bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anchor, bool knownNew)
+bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anchor, bool knownNew, bool unnamed)
 {
     if (m_fd >= 0)
         Close();
@@ -86,7 +126,11 @@ bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anch
     // Replacing: a read-only target or a folder is refused before anything is written.
     if (exists && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))))
         return FailWith(ERROR_ACCESS_DENIED);
-    const int fd = CreateTempBeside(at.Fd(), at.name, m_tempName);
+    m_tempName.clear();
+    int fd = unnamed && !exists ? CreateUnnamedBeside(at.Fd(), at.name) : -1;
+    m_unnamed = fd >= 0;
+    if (fd < 0)
+        fd = CreateTempBeside(at.Fd(), at.name, m_tempName);
     if (fd < 0)
         return FailAt(errno, at);
     if (exists && S_ISREG(st.st_mode))
@@ -99,6 +143,12 @@ bool FileHandle::OpenWrite(const QString &path, bool createNew, PathAnchor *anch
 }
 
 qint64 FileHandle::Read(void *buffer, qint64 count)
+{
+    const qint64 got = ReadFully(buffer, count);
+    return got > 0 && !CheckTypeBeyond(got) ? -1 : got;
+}
+
+qint64 FileHandle::ReadFully(void *buffer, qint64 count)
 {
     qint64 total = 0;
     auto *out = static_cast<char *>(buffer);
@@ -173,7 +223,7 @@ qint64 FileHandle::CopyFrom(FileHandle &source, qint64 count)
 
 bool FileHandle::IsSparse() const
 {
-    return !m_writing && m_fd >= 0 && m_st.st_size > LARGE_FILE / 16
+    return !m_writing && m_fd >= 0 && m_unchecked < 0 && m_st.st_size > LARGE_FILE / 16
         && qint64(m_st.st_blocks) * 512 < qint64(m_st.st_size);
 }
 
@@ -258,6 +308,19 @@ int Commit(int dirFd, const QByteArray &temp, const QByteArray &name, bool repla
 }
 } // namespace
 
+// Links an unnamed new file into place, then closes it; a close that fails takes the name away
+// again, since only this write can have made it.
+int FileHandle::CommitUnnamed()
+{
+    const int dirFd = m_at.Fd();
+    int err = LinkUnnamed(m_fd, dirFd, m_at.name);
+    if (::close(m_fd) != 0 && err == 0) {
+        err = errno;
+        ::unlinkat(dirFd, m_at.name.constData(), 0);
+    }
+    return err;
+}
+
 bool FileHandle::Close()
 {
     if (m_fd < 0)
@@ -265,18 +328,24 @@ bool FileHandle::Close()
     if (!m_writing) {
         ::close(m_fd);
         m_fd = -1;
+        m_unchecked = -1;
         m_at = {};
         return true;
     }
-    const int closed = ::close(m_fd);
-    int err = closed != 0 ? errno : 0;
+    const int dirFd = m_at.Fd();
+    int err = 0;
+    if (m_unnamed) {
+        err = CommitUnnamed();
+    } else {
+        err = ::close(m_fd) != 0 ? errno : 0;
+        if (err == 0)
+            err = Commit(dirFd, m_tempName, m_at.name, m_replacing);
+        if (err != 0)
+            ::unlinkat(dirFd, m_tempName.constData(), 0);
+    }
     m_fd = -1;
     m_writing = false;
-    const int dirFd = m_at.Fd();
-    if (err == 0)
-        err = Commit(dirFd, m_tempName, m_at.name, m_replacing);
-    if (err != 0)
-        ::unlinkat(dirFd, m_tempName.constData(), 0);
+    m_unnamed = false;
     const AtPath at = std::move(m_at);
     m_at = {};
     m_tempName.clear();
@@ -291,10 +360,11 @@ void FileHandle::Discard()
     LastErrorGuard keep;
     if (m_fd >= 0)
         ::close(m_fd);
-    if (m_writing)
+    if (m_writing && !m_unnamed)
         ::unlinkat(m_at.Fd(), m_tempName.constData(), 0);
     m_fd = -1;
     m_writing = false;
+    m_unnamed = false;
     m_at = {};
     m_tempName.clear();
 }

@@ -25,10 +25,19 @@ public:
     FileHandle &operator=(const FileHandle &) = delete;
 
     bool OpenRead(const QString &path, PathAnchor *anchor = nullptr);
+    // A file that a listing has just shown as a regular file of listedSize bytes, opened for
+    // comparing only: no fstat. Should more than listedSize bytes come (the entry was swapped
+    // for a device since), its type is checked then, and anything but a regular file fails
+    // with ERROR_NOT_SUPPORTED. Not for copying: owner, identity and holes stay unknown.
+    bool OpenListed(const QString &path, quint64 listedSize, PathAnchor *anchor = nullptr);
     // createNew: fail with ERROR_FILE_EXISTS when the target exists (nothing is replaced).
     // knownNew: the caller knows the name is free and saves the look-up; the commit then fails
     // with ERROR_ALREADY_EXISTS should the name have been taken meanwhile.
-    bool OpenWrite(const QString &path, bool createNew, PathAnchor *anchor = nullptr, bool knownNew = false);
+    // unnamed: a new file is written without any name until Close links it into place (where
+    // the file system allows), one directory operation instead of two. Meant for content that
+    // is written at once: a longer write keeps its visible temporary name.
+    bool OpenWrite(const QString &path, bool createNew, PathAnchor *anchor = nullptr, bool knownNew = false,
+                   bool unnamed = false);
     bool IsOpen() const { return m_fd >= 0; }
     bool IsWriting() const { return m_writing; }
     int Descriptor() const { return m_fd; }
@@ -66,10 +75,17 @@ public:
     void Discard();
 
 private:
+    int OpenNoFollow(const QString &path, PathAnchor *anchor, AtPath &at);
+    bool CheckTypeBeyond(qint64 got);
+    qint64 ReadFully(void *buffer, qint64 count);
+    int CommitUnnamed();
+
     int m_fd = -1;
     bool m_writing = false;
     bool m_noCopyRange = false; // copy_file_range refused once: use read and write
     bool m_replacing = false;  // a write over an existing target
+    bool m_unnamed = false;    // a new file without a temporary name (m_tempName empty)
+    qint64 m_unchecked = -1;   // OpenListed: bytes left to read before the type is checked
     AtPath m_at;           // the name the caller asked for, in its folder
     QByteArray m_tempName; // a write: the name being written, in the same folder
     struct stat m_st = {};  // a read: the open file; a replacing write: the replaced file

@@ -23,6 +23,13 @@ QByteArray Candidate(const QByteArray &target)
     return folder + ".~tmp" + pid + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+// Without CAP_DAC_READ_SEARCH an unnamed file is linked through its /proc entry.
+bool CanLinkUnnamed()
+{
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    return procFds;
+}
+
 bool IsBase36(QStringView text)
 {
     for (QChar c : text) {
@@ -42,6 +49,27 @@ int CreateTempBeside(int dirFd, const QByteArray &target, QByteArray &tempName)
             return fd;
     }
     return -1;
+}
+
+int CreateUnnamedBeside(int dirFd, const QByteArray &target)
+{
+    if (!CanLinkUnnamed()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    return ::openat(dirFd, folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+int LinkUnnamed(int fd, int dirFd, const QByteArray &target)
+{
+    if (::linkat(fd, "", dirFd, target.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != ENOENT && errno != EPERM)
+        return errno;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), dirFd, target.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 QByteArray MakeTempLink(const QByteArray &text, int dirFd, const QByteArray &target)

@@ -12,6 +12,13 @@ namespace Platform {
 // Creates a new file under a fresh temporary name (mode 0600, O_CLOEXEC) and returns its
 // descriptor, with the name (folder part of target included) in tempName; -1 with errno.
 int CreateTempBeside(int dirFd, const QByteArray &target, QByteArray &tempName);
+// Creates a file without a name in target's folder (O_TMPFILE, mode 0600); -1 with errno where
+// the file system or kernel cannot, or where it could not be given a name later. A writer that
+// dies leaves nothing behind.
+int CreateUnnamedBeside(int dirFd, const QByteArray &target);
+// Gives the unnamed file fd the name target (relative to dirFd); never replaces an existing
+// entry (EEXIST). 0 or an errno.
+int LinkUnnamed(int fd, int dirFd, const QByteArray &target);
 // Creates a symbolic link holding text under a fresh temporary name; returns that name, or
 // empty with errno on failure.
 QByteArray MakeTempLink(const QByteArray &text, int dirFd, const QByteArray &target);

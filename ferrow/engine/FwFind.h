@@ -6,10 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class CFwInfo;
 class CRunWindow;
+class CTargetLister;
 
 // m_nMaskFlags: one bit per non-empty mask list. The kinds MatchMasks takes are the include
 // bits of each pair (the exclude bit is twice the kind).
@@ -70,6 +72,8 @@ public:
     // After the counting pass of a Sync: a removal of most of the target, or of everything
     // because the source root is empty (an unmounted disk), goes ahead only with the user's Yes.
     void GuardRemovals();
+    // A Sync whose removals the guard has to allow first.
+    bool GuardsRemovals() const;
 
     // Masks and filters.
     void ParseMasks(const QString &text, bool include);
@@ -110,6 +114,9 @@ public:
     quint32 m_nMoveFlags = 0;
     QString m_strNote;
     bool m_bRemoving = false;
+    // A Sync without a counting pass: target-only entries are removed once the whole run has
+    // counted the target and the guard allows it.
+    bool m_bDeferRemovals = false;
 
     QStringList m_aInclFiles;
     QStringList m_aExclFiles;
@@ -134,13 +141,20 @@ private:
     void ProcessFolder(const QString &rel);
     bool ListSource(const QString &srcDir);
     // False: stop this folder (cancelled, or Compare without a target folder). pair becomes
-    // false when the target folder does not exist.
-    bool ListTarget(const QString &dstDir, bool &pair);
+    // false when the target folder does not exist. aside: StartTargetListing began it.
+    bool ListTarget(const QString &dstDir, bool &pair, bool aside);
+    quint32 TargetListFlags() const;
+    // Lists the target folder on the lister's thread; false when it is to be listed here.
+    bool StartTargetListing(const QString &dstDir);
     void PairEntries();
     bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
     void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
+    void RemoveTargetFile(FolderReport &report, const CFindData &entry);
+    void DeferRemovals(const FolderReport &report, const QString &rel);
+    void RemoveDeferred();
+    void CountDeferred();
     bool ContainsSourceRoot(const QString &targetRel) const;
     void ListOneSideEntries(FolderReport &report);
     void RemoveStaleTemporaries(const QString &dstDir);
@@ -160,7 +174,20 @@ private:
     void DropEntry(const CFindData &entry);
     void RecordRun(const QString &summary, bool canceled);
 
+    // Target-only entries of one folder whose removal waits for the guard.
+    struct DeferredRemovals {
+        QString srcDir;
+        QString dstDir;
+        bool bSubFolder;          // gets its source's state again once emptied
+        std::vector<CFindData> files;
+        QStringList subRels;      // target-only folders, relative to the target root
+    };
+
+    void WalkRoots();
+
     QString m_strMarker;          // " (B) " for a remote sheet, else empty
+    std::vector<DeferredRemovals> m_aDeferred;
+    std::unique_ptr<CTargetLister> m_pLister; // made for the first folder listed beside
     QStringList m_aPendingLines;  // lines of the counting pass, written after the header
     quint64 m_nTargetFiles = 0;   // counting pass of a Sync: files in the target's folders
     bool m_bSourceRootEmpty = false;

@@ -4,7 +4,20 @@
 #include "ferrow/engine/FwSettings.h"
 #include "ferrow/engine/RunWindow.h"
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// Both sides listed locally as regular files of one size: their type needs no second look.
+bool ComparesListedFiles(const CFindData &a, const CFindData &b)
+{
+    const auto regular = [](const CFindData &entry) {
+        return S_ISREG(entry.m_nMode) && !(entry.m_dwAttributes & FILE_ATTRIBUTE_DEVICE);
+    };
+    return regular(a) && regular(b) && a.m_nFileSize == b.m_nFileSize;
+}
+} // namespace
 
 int CFwFind::CompareFiles(const QString &srcPath, const QString &dstPath, const CFindData *srcEntry,
                           const CFindData *dstEntry)
@@ -27,7 +40,7 @@ int CFwFind::CompareFiles(const QString &srcPath, const QString &dstPath, const 
     if (srcSize != 0 && (settings & CMP_CONTENT)) {
         const int same = (srcEntry->IsLink() || dstEntry->IsLink())
             ? CompareLinks(srcPath, dstPath, *srcEntry, *dstEntry)
-            : CompareContents(srcPath, dstPath);
+            : CompareContents(srcPath, dstPath, ComparesListedFiles(*srcEntry, *dstEntry) ? qint64(srcSize) : -1);
         if (same < 0) {
             WriteNote(u"  <<< Mismatch >>>"_s);
             ++m_nCount;

@@ -17,8 +17,10 @@ quint64 SummaryKilobytes(quint64 bytes)
 void CFwFind::PrePass()
 {
     const quint32 options = m_pInfo->m_nOptions;
-    // A Sync counts its removals even when nobody watches the progress: the guard needs them.
-    const bool guard = m_pInfo->m_nOpMode == OP_SYNC && FwSettings().m_nSyncGuard != 0;
+    const bool guard = GuardsRemovals();
+    // Where nobody watches a progress bar, a Sync's removals wait for the end of the run, when
+    // its own walk has counted the target (delete after): no tree is listed twice for the guard.
+    m_bDeferRemovals = guard && m_pLogDlg->SkipsCountingPass();
     if (!(options & OPT_SUBDIRS) && !guard)
         return;
     constexpr quint32 copyFilters = OPT_INCLUDE | OPT_SUBDIRS | OPT_NO_OVERWRITE | OPT_OVERWRITE_ONLY
@@ -26,7 +28,7 @@ void CFwFind::PrePass()
     // A plain copy of a whole file system: its used space is the total.
     if (m_pInfo->m_nOpMode == OP_COPY && (options & copyFilters) == OPT_SUBDIRS && UseDriveUsage(m_strSrcRoot))
         return;
-    if (m_pLogDlg->SkipsCountingPass() && !guard)
+    if (m_pLogDlg->SkipsCountingPass())
         return;
     m_pLogDlg->SetCalculating(true);
     m_bCounting = true;

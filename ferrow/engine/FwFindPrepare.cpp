@@ -9,6 +9,7 @@
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/engine/RunRoots.h"
 #include "ferrow/engine/RunWindow.h"
+#include "ferrow/engine/TargetLister.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 #include "ferrow/engine/FwInfo.h"
 #include "ferrow/engine/FwStrings.h"
 #include "ferrow/engine/RunWindow.h"
+#include "ferrow/engine/TargetLister.h"
 
 #include <QScopeGuard>
 
@@ -47,6 +48,13 @@ bool PairsWithTarget(int op, quint32 options)
 
 void CFwFind::Run()
 {
+    WalkRoots();
+    if (m_bDeferRemovals && !m_bCounting && !IsCanceled())
+        RemoveDeferred();
+}
+
+void CFwFind::WalkRoots()
+{
     if (!(m_nMaskFlags & MF_INCL_PATHS)) {
         ProcessFolder(QString());
         return;
@@ -78,17 +86,22 @@ void CFwFind::ProcessFolder(const QString &rel)
     const bool pair = m_bHasTarget && PairsWithTarget(op, options);
 
     m_pLogDlg->SetFolderText(srcDir, dstDir);
-    if (!ListSource(srcDir) || IsCanceled())
+    // Both folders are read at the same time: the target on the lister's thread.
+    const bool aside = pair && StartTargetListing(dstDir);
+    if (!ListSource(srcDir) || IsCanceled()) {
+        if (aside)
+            m_pLister->Wait();
         return;
+    }
     bool targetExists = pair;
-    if (pair && !ListTarget(dstDir, targetExists))
+    if (pair && !ListTarget(dstDir, targetExists, aside))
         return;
     // A missing target folder pairs with nothing: every file is new there, but Sync's masks
     // and Overwrite only still apply.
     if (!targetExists)
         m_dstList.Reset();
     m_bTargetListed = pair;
-    if (m_bCounting && op == OP_SYNC)
+    if ((m_bCounting || m_bDeferRemovals) && op == OP_SYNC)
         CountForGuard(rel);
     // Reports follow name order, not the order the file system lists in.
     SortByName();
@@ -155,7 +168,7 @@ bool CFwFind::ListSource(const QString &srcDir)
     }
 }
 
-bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
+quint32 CFwFind::TargetListFlags() const
 {
     const int op = m_pInfo->m_nOpMode;
     quint32 flags = op == OP_SYNC ? (FF_FILES | FF_DIRS) : FF_FILES;
@@ -163,7 +176,25 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair)
     // target folder would be reported as one the source lacks.
     if (op == OP_COMPARE && (m_pInfo->m_nOptions & OPT_SUBDIRS))
         flags |= FF_DIRS;
-    while (!m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel)) {
+    return flags;
+}
+
+bool CFwFind::StartTargetListing(const QString &dstDir)
+{
+    if (m_src.m_hConnect || m_dst.m_hConnect)
+        return false;
+    if (!m_pLister)
+        m_pLister = std::make_unique<CTargetLister>();
+    m_pLister->Start(m_dstList, dstDir, m_dst.m_hConnect, TargetListFlags(), &m_pLogDlg->m_nCancel);
+    return true;
+}
+
+bool CFwFind::ListTarget(const QString &dstDir, bool &pair, bool aside)
+{
+    const int op = m_pInfo->m_nOpMode;
+    const quint32 flags = TargetListFlags();
+    bool listed = aside ? m_pLister->Wait() : m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel);
+    for (; !listed; listed = m_dstList.ListFolder(dstDir, m_dst.m_hConnect, flags, &m_pLogDlg->m_nCancel)) {
         const quint16 error = quint16(Platform::GetLastError());
         if (error == ERROR_PATH_NOT_FOUND || error == ERROR_REMOTE_EXTENDED) {
             // A missing target folder: every file is new, and Compare skips the folder.
@@ -317,6 +348,10 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
     const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
     if (m_bKeepTargetOnly)
         return; // the user kept them, or nobody was there to agree
+    if (m_bDeferRemovals) {
+        DeferRemovals(report, rel);
+        return;
+    }
     for (const CFindData &t : std::as_const(m_dstList)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
@@ -335,18 +370,43 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
                 removeDirs.append(name.toString());
             continue;
         }
-        if (m_nRunMode == Listing || RunFileOp(OP_DELETE, QString(), report.dstDir, &t, nullptr)) {
-            // The folder line goes just before the first line that follows it.
-            WriteHeaderOnce(report, true);
-            QString line = u"  "_s;
-            line += name;
-            line += u" ... Removed"_s;
-            Log(line);
-            ++m_nCount;
-        }
+        RemoveTargetFile(report, t);
         if (IsCanceled())
             return;
     }
+}
+
+void CFwFind::RemoveTargetFile(FolderReport &report, const CFindData &entry)
+{
+    if (m_nRunMode != Listing && !RunFileOp(OP_DELETE, QString(), report.dstDir, &entry, nullptr))
+        return;
+    // The folder line goes just before the first line that follows it.
+    WriteHeaderOnce(report, true);
+    QString line = u"  "_s;
+    line += entry.GetNameView();
+    line += u" ... Removed"_s;
+    Log(line);
+    ++m_nCount;
+}
+
+// Keeps this folder's target-only entries for RemoveDeferred.
+void CFwFind::DeferRemovals(const FolderReport &report, const QString &rel)
+{
+    const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
+    DeferredRemovals removals{report.srcDir, report.dstDir, !rel.isEmpty(), {}, {}};
+    for (const CFindData &t : std::as_const(m_dstList)) {
+        if (t.m_dwAttributes & ATTR_MARK)
+            continue;
+        const QString subRel = SubRel(rel, t.GetName());
+        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(subRel))
+            continue;
+        if (!t.IsWalkableDir())
+            removals.files.push_back(t);
+        else if (subDirs)
+            removals.subRels.append(subRel);
+    }
+    if (!removals.files.empty() || !removals.subRels.isEmpty())
+        m_aDeferred.push_back(std::move(removals));
 }
 
 // targetRel is the source root, an ancestor of it or lies inside it.

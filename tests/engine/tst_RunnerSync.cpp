@@ -22,6 +22,12 @@ private Q_SLOTS:
     void removalsAloneStillRun();
     void massRemovalNeedsConsent_data();
     void massRemovalNeedsConsent();
+    void massRemovalWithoutCountingPassNeedsConsent_data() { massRemovalNeedsConsent_data(); }
+    void massRemovalWithoutCountingPassNeedsConsent();
+    void removalsAfterTheWalkKeepFolderTimes();
+
+private:
+    void CheckMassRemoval(bool countingPass);
 };
 
 // A read-only target-only file whose removal the user declines stays, without a line.
@@ -141,6 +147,18 @@ void tst_RunnerSync::massRemovalNeedsConsent_data()
 // A Sync from an empty mount point, or one that would remove most of the mirror, asks first.
 void tst_RunnerSync::massRemovalNeedsConsent()
 {
+    CheckMassRemoval(true);
+}
+
+// From the command line nobody watches a progress bar: the run counts as it goes, and the
+// question comes before the first removal all the same.
+void tst_RunnerSync::massRemovalWithoutCountingPassNeedsConsent()
+{
+    CheckMassRemoval(false);
+}
+
+void tst_RunnerSync::CheckMassRemoval(bool countingPass)
+{
     QFETCH(int, kept);
     QFETCH(int, extra);
     QFETCH(bool, inFolder);
@@ -150,6 +168,7 @@ void tst_RunnerSync::massRemovalNeedsConsent()
 
     Environment env;
     FwSettings().m_nSyncGuard = quint32(guard);
+    FwSettings().m_nNoCalcTotal = countingPass ? 0 : 1;
     TestTree source;
     TestTree target;
     for (int i = 0; i < kept; ++i) {
@@ -173,6 +192,30 @@ void tst_RunnerSync::massRemovalNeedsConsent()
     QCOMPARE(target.List().size(), removed ? kept : kept + (inFolder ? 1 : extra));
     QCOMPARE(window.m_bRunError, !removed);
     QCOMPARE(window.m_lines.join(u'\n').contains(u"*** Nothing removed"_s), !removed);
+    QCOMPARE(window.m_calculating.isEmpty(), !countingPass);
+}
+
+// Removals after the walk still leave each emptied folder with its source's write time, and
+// the report heads them by their target folder.
+void tst_RunnerSync::removalsAfterTheWalkKeepFolderTimes()
+{
+    Environment env;
+    FwSettings().m_nNoCalcTotal = 1;
+    TestTree source({u"sub/a.txt=A"_s});
+    TestTree target({u"top.txt=T"_s, u"sub/gone.txt=G"_s, u"sub/old/x.txt=X"_s});
+    source.SetTimes(u"sub"_s, T0);
+    CFwInfo sheet = MakeSheet(OP_SYNC, OPT_SUBDIRS | OPT_HIDDEN, source.Root(), target.Root());
+    RecordingWindow window(sheet);
+    RunDriver(window);
+
+    QVERIFY(window.m_calculating.isEmpty());
+    QCOMPARE(Snapshot(target), L({"sub/", "sub/a.txt=A"}));
+    QCOMPARE(target.MTimeNs(u"sub"_s), source.MTimeNs(u"sub"_s));
+    QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),
+             Normalized({u"Sync <S> --> <T>"_s, u"<S>/sub"_s, u"  a.txt"_s, u"<T>"_s, u"  top.txt ... Removed"_s,
+                         u"<T>/sub"_s, u"  gone.txt ... Removed"_s, u"  <T>/sub/old ... Removed"_s,
+                         u"1 file(s), 1KByte, 3 file(s) Removed"_s},
+                        {}, {}));
 }
 
 REGISTER_TEST(tst_RunnerSync)

@@ -5,7 +5,11 @@
 #include "tests/support/TestTree.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace Platform;
@@ -35,6 +39,51 @@ private Q_SLOTS:
         FileHandle again;
         QVERIFY(!again.OpenWrite(tree.Path(u"new"_s), true));
         QCOMPARE(GetLastError(), ERROR_FILE_EXISTS);
+    }
+
+    // Content written at once has no name at all until it is complete, and never takes a name
+    // that appeared meanwhile.
+    void unnamedNewFile_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("committed") << u"commit"_s;
+        QTest::newRow("discarded") << u"discard"_s;
+        QTest::newRow("name taken meanwhile") << u"taken"_s;
+    }
+    void unnamedNewFile()
+    {
+        QFETCH(QString, end);
+        TestTree tree({u"dir/"_s});
+        const QByteArray folder = QFile::encodeName(tree.Path(u"dir"_s));
+        const int probe = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0)
+            QSKIP("no unnamed files on this file system");
+        ::close(probe);
+        PathAnchor anchor;
+        QVERIFY(anchor.SetRoot(tree.Root()));
+        {
+            FileHandle file;
+            QVERIFY(file.OpenWrite(tree.Path(u"dir/new"_s), false, &anchor, false, true));
+            QCOMPARE(file.Write("abc", 3), qint64(3));
+            QVERIFY(file.SetMode(0640));
+            QCOMPARE(tree.List(u"dir"_s), QStringList());
+            if (end == u"taken")
+                tree.MakeFile(u"dir/new"_s, "theirs");
+            if (end == u"discard") {
+                file.Discard();
+            } else {
+                QCOMPARE(file.Close(), end == u"commit");
+                if (end == u"taken")
+                    QCOMPARE(GetLastError(), ERROR_ALREADY_EXISTS);
+            }
+        }
+        QCOMPARE(tree.List(u"dir"_s), end == u"discard" ? QStringList() : QStringList{u"new"_s});
+        if (end == u"commit") {
+            QCOMPARE(tree.Read(u"dir/new"_s), QByteArray("abc"));
+            QCOMPARE(tree.Mode(u"dir/new"_s), 0640u);
+        } else if (end == u"taken") {
+            QCOMPARE(tree.Read(u"dir/new"_s), QByteArray("theirs"));
+        }
     }
 
     // An existing target keeps its content until the new one is complete.
