@@ -4,10 +4,9 @@
 
 #include "scanlet/list/SlDesktop.h"
 
-#include "common/platform/NameCodec.h"
+#include "common/PathText.h"
 
 #include <QDesktopServices>
-#include <QMimeData>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -42,11 +41,6 @@ bool LaunchWith(GAppInfo *app, const QStringList &paths)
 }
 
 } // namespace
-
-QByteArray FileUri(const QString &path)
-{
-    return "file://" + Platform::EncodeName(path).toPercentEncoding("/");
-}
 
 QList<SlAppInfo> AppsForType(const QString &mimeType)
 {
@@ -106,22 +100,4 @@ bool OpenWithTextEditor(const QString &path)
     const bool ok = LaunchWith(app, {path});
     g_object_unref(app);
     return ok;
-}
-
-QMimeData *MakeCopyMimeData(const QStringList &paths)
-{
-    QByteArray uriList;
-    QByteArray gnome = "copy";
-    QStringList plain;
-    for (const QString &path : paths) {
-        const QByteArray uri = FileUri(path);
-        uriList += uri + "\r\n";
-        gnome += '\n' + uri;
-        plain.append(path);
-    }
-    auto *data = new QMimeData;
-    data->setData(u"text/uri-list"_s, uriList);
-    data->setData(u"x-special/gnome-copied-files"_s, gnome);
-    data->setText(plain.join(u'\n'));
-    return data;
 }

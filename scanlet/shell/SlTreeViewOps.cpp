@@ -8,8 +8,8 @@
 #include "common/PromptHandler.h"
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
-#include "scanlet/list/SlFileOp.h"
-#include "scanlet/list/SlFileOpRules.h"
+#include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/SlTreeModel.h"
 
