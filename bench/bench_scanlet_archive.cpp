@@ -4,8 +4,8 @@
 //   bench_scanlet_archive extract ARCHIVE FOLDER  extract it into FOLDER (the worker's code, no window)
 //   bench_scanlet_archive probe ARCHIVE           longest UI-thread gap while the view lists the
 //                                                 archive and then extracts it with Extract Here
-#include "scanlet/list/ArchiveExtract.h"
-#include "scanlet/list/Archiver.h"
+#include "scanlet/archive/ArchiveExtract.h"
+#include "scanlet/archive/Archiver.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlListModel.h"

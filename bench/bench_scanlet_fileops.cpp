@@ -6,9 +6,9 @@
 // Usage: bench_scanlet_fileops copy|move ITEM... TARGET
 //        bench_scanlet_fileops delete ITEM...
 #include "common/PromptHandler.h"
-#include "scanlet/list/FileOpDlg.h"
-#include "scanlet/list/SlFileOp.h"
-#include "scanlet/list/SlFileOpProgress.h"
+#include "scanlet/fileops/FileOpDlg.h"
+#include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/fileops/SlFileOpProgress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

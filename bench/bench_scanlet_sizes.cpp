@@ -10,10 +10,10 @@
 #include "scanlet/list/ColumnFit.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
-#include "scanlet/list/TreeSizeCalc.h"
+#include "scanlet/sizes/TreeSizeCalc.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

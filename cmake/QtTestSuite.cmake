@@ -1,9 +1,14 @@
-# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...> [GUI])
-# One QtTest executable per library; every tst_<Thing>.cpp in DIR is one test class and one
-# CTest entry, so ctest -j runs the classes in parallel. GUI suites get a QApplication.
+# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...> [GUI] [SOURCES <files in DIR...>])
+# One QtTest executable per library; every tst_<Thing>.cpp is one test class and one CTest
+# entry, so ctest -j runs the classes in parallel. GUI suites get a QApplication. With SOURCES
+# the suite's files are the ones listed (relative to DIR); without, every source file in DIR.
 function(add_test_suite)
-    cmake_parse_arguments(ARG "GUI" "NAME;DIR" "LIBS" ${ARGN})
-    file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    cmake_parse_arguments(ARG "GUI" "NAME;DIR" "LIBS;SOURCES" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE _sources)
+    else()
+        file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    endif()
     add_executable(${ARG_NAME} ${_sources}
         ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
@@ -17,9 +22,11 @@ function(add_test_suite)
         target_compile_definitions(${ARG_NAME} PRIVATE TEST_GUI)
         target_link_libraries(${ARG_NAME} PRIVATE Qt6::Widgets)
     endif()
-    file(GLOB _classes CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.cpp)
-    foreach(_file IN LISTS _classes)
+    foreach(_file IN LISTS _sources)
         get_filename_component(_class ${_file} NAME_WE)
+        if(NOT _class MATCHES "^tst_" OR NOT _file MATCHES "\\.cpp$")
+            continue()
+        endif()
         add_test(NAME ${ARG_NAME}.${_class} COMMAND ${ARG_NAME} ${_class})
         set_tests_properties(${ARG_NAME}.${_class} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -3,6 +3,7 @@
 
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
+#include "common/platform/NameCodec.h"
 
 #include <algorithm>
 #include <limits>
@@ -345,4 +346,9 @@ bool GetDiskSpaceText(const QString &root, QString *totalText, QString *freeText
     if (clusterSize)
         *clusterSize = size;
     return true;
+}
+
+QByteArray FileUri(const QString &path)
+{
+    return "file://" + Platform::EncodeName(path).toPercentEncoding("/");
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Text, path and size helpers shared by both programs. A local path uses '/', a remote one '/'
@@ -46,3 +47,6 @@ void TrimTrailingSpace(QString &text);
 bool GetDiskSpace(const QString &root, quint64 *totalClusters, quint64 *freeClusters, quint32 *clusterSize);
 QString FormatClusterSize(quint64 clusters, quint32 clusterSize);
 bool GetDiskSpaceText(const QString &root, QString *totalText, QString *freeText, quint32 *clusterSize);
+// file:// URI of a local path; the name's bytes are percent-encoded, so names that are not
+// valid UTF-8 keep their bytes.
+QByteArray FileUri(const QString &path);

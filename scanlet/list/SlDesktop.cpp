@@ -4,9 +4,8 @@
 
 #include "scanlet/list/SlDesktop.h"
 
-#include "common/platform/NameCodec.h"
+#include "common/PathText.h"
 
-#include <QMimeData>
 #include <QMimeDatabase>
 
 using namespace Qt::StringLiterals;
@@ -41,11 +40,6 @@ bool LaunchWith(GAppInfo *app, const QStringList &paths)
 }
 
 } // namespace
-
-QByteArray FileUri(const QString &path)
-{
-    return "file://" + Platform::EncodeName(path).toPercentEncoding("/");
-}
 
 QList<SlAppInfo> AppsForType(const QString &mimeType)
 {
@@ -123,22 +117,4 @@ QString TerminalProgram()
 {
     const QString program = qEnvironmentVariable("TERMINAL");
     return program.isEmpty() ? u"x-terminal-emulator"_s : program;
-}
-
-QMimeData *MakeCopyMimeData(const QStringList &paths)
-{
-    QByteArray uriList;
-    QByteArray gnome = "copy";
-    QStringList plain;
-    for (const QString &path : paths) {
-        const QByteArray uri = FileUri(path);
-        uriList += uri + "\r\n";
-        gnome += '\n' + uri;
-        plain.append(path);
-    }
-    auto *data = new QMimeData;
-    data->setData(u"text/uri-list"_s, uriList);
-    data->setData(u"x-special/gnome-copied-files"_s, gnome);
-    data->setText(plain.join(u'\n'));
-    return data;
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QMimeData;
 
 // The desktop's applications and clipboard formats, through GIO's registered MIME-type
 // associations. Applications are launched with URI lists, never through a shell.
@@ -18,9 +17,6 @@ struct SlAppInfo {
     bool bDefault = false; // the type's default application
 };
 
-// file:// URI of a local path; the name's bytes are percent-encoded, so names that are not
-// valid UTF-8 keep their bytes.
-QByteArray FileUri(const QString &path);
 // The applications registered for mimeType, the default one first and marked.
 QList<SlAppInfo> AppsForType(const QString &mimeType);
 // Launches the application appId with the files; false when it cannot be started.
@@ -34,7 +30,3 @@ bool OpenWithDefaultApp(const QString &path, const QString &mimeType);
 bool OpenWithTextEditor(const QString &path);
 // $TERMINAL, else x-terminal-emulator: the program Open Terminal Here starts.
 QString TerminalProgram();
-// Clipboard data of a copy of the files: text/uri-list, the GNOME copy marker and the paths
-// as plain text; no KDE cut marker, which would make a paste move the files. Owned by the
-// caller.
-QMimeData *MakeCopyMimeData(const QStringList &paths);

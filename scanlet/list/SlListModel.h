@@ -2,7 +2,7 @@
 #pragma once
 
 #include "scanlet/list/DriveRoots.h"
-#include "scanlet/list/SlFindFiles.h"
+#include "scanlet/archive/SlFindFiles.h"
 #include "scanlet/list/SlRowSort.h"
 #include "scanlet/list/SlShellInfo.h"
 #include "scanlet/list/SlTypeCache.h"

@@ -2,7 +2,7 @@
 // The list model's own images: icons and thumbnails found by the loader.
 #include "scanlet/list/SlListModel.h"
 
-#include "scanlet/list/SlThumbMaker.h"
+#include "scanlet/thumbs/SlThumbMaker.h"
 
 #include <QPainter>
 

@@ -3,11 +3,11 @@
 
 #include "scanlet/list/DriveRoots.h"
 #include "scanlet/list/SlChangeWatch.h"
-#include "scanlet/list/SlExtractJob.h"
-#include "scanlet/list/SlFileMask.h"
+#include "scanlet/archive/SlExtractJob.h"
+#include "scanlet/archive/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
-#include "scanlet/list/SlThumbLoader.h"
-#include "scanlet/list/TreeSize.h"
+#include "scanlet/thumbs/SlThumbLoader.h"
+#include "scanlet/sizes/TreeSize.h"
 
 #include <QHash>
 #include <QIcon>

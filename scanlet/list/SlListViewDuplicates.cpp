@@ -6,8 +6,8 @@
 #include "common/PromptHandler.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
-#include "scanlet/list/SlDuplicates.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/sizes/SlDuplicates.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
 

@@ -5,7 +5,7 @@
 #include "common/PathText.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
-#include "scanlet/list/SlExpandListing.h"
+#include "scanlet/sizes/SlExpandListing.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
 

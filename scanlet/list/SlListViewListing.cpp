@@ -6,7 +6,7 @@
 #include "common/PrintfText.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
-#include "scanlet/list/SlArchivePath.h"
+#include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"

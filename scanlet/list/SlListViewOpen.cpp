@@ -5,6 +5,7 @@
 #include "common/PrintfText.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlDesktop.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"

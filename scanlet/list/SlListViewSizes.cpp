@@ -7,10 +7,10 @@
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
-#include "scanlet/list/SlExpandListing.h"
+#include "scanlet/sizes/SlExpandListing.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
-#include "scanlet/list/TreeSizeCalc.h"
+#include "scanlet/sizes/TreeSizeCalc.h"
 
 #include <QTimer>
 #include <thread>

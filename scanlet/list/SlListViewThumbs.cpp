@@ -6,8 +6,8 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
-#include "scanlet/list/SlThumbCache.h"
-#include "scanlet/list/SlThumbMaker.h"
+#include "scanlet/thumbs/SlThumbCache.h"
+#include "scanlet/thumbs/SlThumbMaker.h"
 
 #include <QListView>
 #include <QScrollBar>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "scanlet/list/DriveRoots.h"
-#include "scanlet/list/SlFileMask.h"
-#include "scanlet/list/SlFindFiles.h"
+#include "scanlet/archive/SlFileMask.h"
+#include "scanlet/archive/SlFindFiles.h"
 #include "scanlet/list/SlRowSort.h"
 #include "scanlet/list/SlShellInfo.h"
 

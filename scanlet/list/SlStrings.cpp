@@ -66,24 +66,6 @@ QString LoadSlString(int id)
     case IDS_SL_EXR_TOO_LARGE: return u"holds more data than the archive declares"_s;
     case IDS_SL_EXR_READ_FAILED: return u"cannot be decoded"_s;
     case IDS_SL_EXR_WRITE_FAILED: return u"cannot be written"_s;
-    // File operations, drag and drop, clipboard.
-    case IDS_SL_DELETE_QUESTION: return u"%d個のファイルまたはフォルダを削除してもよろしいですか？"_s;
-    case IDS_SL_DELETE_TREE_QUESTION: return u"ﾞ'%s'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s;
-    case IDS_SL_CALC_TOTAL: return u"Calculate total size ..."_s;
-    case IDS_SL_REMAINING: return u"%2d:%02d remaining"_s;
-    case IDS_SL_OP_MOVE: return u"Move"_s;
-    case IDS_SL_OP_COPY: return u"Copy"_s;
-    case IDS_SL_OP_DELETE: return u"Delete"_s;
-    case IDS_SL_OP_RENAME: return u"Rename"_s;
-    case IDS_SL_OP_COMPARE: return u"Compare"_s;
-    case IDS_SL_DELETE_CAPTION: return u"Delete"_s;
-    case IDS_SL_OP_RUNNING: return u"Another file operation is still running; try again when it has ended."_s;
-    case IDS_SL_INTO_ITSELF: return u"\"%s\" cannot be moved or copied into itself."_s;
-    case IDS_SL_SAME_FOLDER_MOVE: return u"The items are already in this folder."_s;
-    case IDS_SL_MENU_CUT: return u"Cu&t"_s;
-    case IDS_SL_MENU_PASTE: return u"&Paste"_s;
-    case IDS_SL_MENU_DELETE: return u"&Delete"_s;
-    case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
     case IDS_SL_DUP_NO_SAME_SIZE: return u"同一サイズのファイルが見つかりません。"_s;
     case IDS_SL_DUP_ASK_COMPARE: return u"%d個のファイルが他のファイルと同一サイズです。\n内容を比較しますか？"_s;
     case IDS_SL_DUP_FOUND: return u"%d個のファイルが他のファイルと同一です。"_s;
@@ -91,5 +73,5 @@ QString LoadSlString(int id)
     case IDS_SL_TREE_SIZE_READING: return u"Tree Size: %s ..."_s;
     case IDS_SL_DUP_READING: return u"Reading the first block of %d file(s) ..."_s;
     }
-    return {};
+    return LoadSlFileOpString(id);
 }

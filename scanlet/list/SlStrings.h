@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scanlet/fileops/SlFileOpStrings.h"
+
 #include <QString>
 
-// The browser's texts shared by the list, the tree and the frame, by their string numbers.
+// The browser's texts shared by the list, the tree and the frame, by their string numbers; the
+// file operations' own texts are in fileops/ and reached through LoadSlString as well.
 // Texts with printf-style "%s"/"%d" are filled with FormatPrintf (common/PrintfText.h).
 enum SlStringId : int {
     IDS_SL_NOT_FOUND = 40100,        // "%s": a path the tree cannot locate
@@ -69,25 +72,6 @@ enum SlStringId : int {
     IDS_SL_EXR_TOO_LARGE,
     IDS_SL_EXR_READ_FAILED,
     IDS_SL_EXR_WRITE_FAILED,
-    // File operations, drag and drop, clipboard.
-    IDS_SL_DELETE_QUESTION = 40101,  // "%d": the selected count
-    IDS_SL_DELETE_TREE_QUESTION = 40102, // "%s": the folder's name
-    IDS_SL_CALC_TOTAL = 40107,
-    IDS_SL_REMAINING = 40108,        // "%2d:%02d": minutes, seconds
-    IDS_SL_OP_MOVE = 60300,          // the operations' names, kinds 1 to 5
-    IDS_SL_OP_COPY,
-    IDS_SL_OP_DELETE,
-    IDS_SL_OP_RENAME,
-    IDS_SL_OP_COMPARE,
-    IDS_SL_DELETE_CAPTION,
-    IDS_SL_OP_RUNNING,               // a drop or paste while an operation runs
-    IDS_SL_INTO_ITSELF,              // "%s": a folder dropped onto itself or into its subfolder
-    IDS_SL_SAME_FOLDER_MOVE,         // Shift-drop onto the items' own folder
-    IDS_SL_MENU_CUT,
-    IDS_SL_MENU_PASTE,
-    IDS_SL_MENU_DELETE,
-    IDS_SL_NOTHING_TO_PASTE,
-
     // Folder sizes, Expand Subfolders and duplicate files.
     IDS_SL_DUP_NO_SAME_SIZE = 40103,
     IDS_SL_DUP_ASK_COMPARE = 40104,  // "%d": files of the same size as another one

@@ -4,7 +4,7 @@
 #include "common/PrintfText.h"
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/ColumnFit.h"
-#include "scanlet/list/SlArchivePath.h"
+#include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/BrowsePath.h"

@@ -7,7 +7,7 @@
 #include "common/ui/HelpWindow.h"
 #include "scanlet/shell/FolderPick.h"
 #include "common/ui/GuiPromptHandler.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlCommandLineInfo.h"

@@ -5,7 +5,7 @@
 
 #include "common/FTPFindFiles.h"
 #include "common/platform/FileSystem.h"
-#include "scanlet/list/Archiver.h"
+#include "scanlet/archive/Archiver.h"
 #include "scanlet/shell/SlTreeModel.h"
 
 #include <QThread>

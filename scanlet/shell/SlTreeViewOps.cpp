@@ -9,8 +9,8 @@
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlDesktop.h"
-#include "scanlet/list/SlFileOp.h"
-#include "scanlet/list/SlFileOpRules.h"
+#include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/SlTreeModel.h"
 

@@ -2,7 +2,7 @@
 #include "scanlet/shell/StartUp.h"
 
 #include "common/ui/DisplayCheck.h"
-#include "scanlet/list/SlArchivePath.h"
+#include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/shell/BrowsePath.h"
 #include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlCommandLineInfo.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/NameCodec.h"
-#include "scanlet/list/ArchiveExtract.h"
+#include "scanlet/archive/ArchiveExtract.h"
 #include "tests/scanlet_list/ArchiveFixture.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scanlet/list/Archiver.h"
+#include "scanlet/archive/Archiver.h"
 #include "scanlet/list/SlColumns.h"
 #include "tests/scanlet_list/ArchiveFixture.h"
 #include "tests/scanlet_list/ListFixture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
-#include "scanlet/list/SlDuplicates.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/sizes/SlDuplicates.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/list/SlStrings.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/ScriptedPrompt.h"

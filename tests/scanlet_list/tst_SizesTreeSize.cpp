@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
 #include "scanlet/list/SlColumns.h"
-#include "scanlet/list/SlFileOp.h"
-#include "scanlet/list/TreeSize.h"
-#include "scanlet/list/TreeSizeCalc.h"
+#include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/sizes/TreeSize.h"
+#include "scanlet/sizes/TreeSizeCalc.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"

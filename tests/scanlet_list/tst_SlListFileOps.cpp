@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
-#include "scanlet/list/FileOpDlg.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/fileops/FileOpDlg.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ScriptedPrompt.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loader on its own: the screen served first after a scroll, and stopping mid-run.
-#include "scanlet/list/SlThumbLoader.h"
+#include "scanlet/thumbs/SlThumbLoader.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list in thumbnail mode: relisting, the list of thumbnail folders, and the loader's runs.
 #include "common/platform/NameCodec.h"
-#include "scanlet/list/SlThumbCache.h"
+#include "scanlet/thumbs/SlThumbCache.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
-#include "scanlet/list/SlFileOp.h"
+#include "scanlet/fileops/SlFileOp.h"
 #include "tests/scanlet_shell/RecordingTreeHost.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/archive/ArchiveExtract.h"
+
+#include "common/PathText.h"
+#include "common/platform/Errors.h"
+#include "common/platform/FileHandle.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/LinkCreate.h"
+#include "common/platform/NameCodec.h"
+#include "scanlet/archive/Archiver.h"
+
+#include <QSet>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 BLOCK = 256 * 1024;
+
+// The entry's path as it is written below the folder: "./" and empty components dropped.
+// Refuses absolute paths and "..".
+bool CleanEntryPath(const QString &name, QString &clean, int &reason)
+{
+    if (name.startsWith(u'/')) {
+        reason = EXR_ABSOLUTE;
+        return false;
+    }
+    QStringList parts;
+    for (const QString &part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..") {
+            reason = EXR_DOTDOT;
+            return false;
+        }
+        if (part != u".")
+            parts.append(part);
+    }
+    clean = parts.join(u'/');
+    return true;
+}
+
+// A symbolic link's text is accepted when it is relative, its ".." components all come first
+// and they do not climb above the folder. Links only ever climb from real folders this way, so
+// following any chain of accepted links stays inside.
+bool IsLinkInside(const QString &entryPath, const QString &text)
+{
+    if (text.isEmpty() || text.startsWith(u'/'))
+        return false;
+    const int depth = int(entryPath.count(u'/'));
+    int ups = 0;
+    bool descended = false;
+    for (const QString &part : text.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (descended)
+                return false;
+            ++ups;
+        } else {
+            descended = true;
+        }
+    }
+    return ups <= depth;
+}
+
+QString JoinPath(const QString &folder, const QString &rel)
+{
+    return folder.endsWith(u'/') ? folder + rel : folder + u'/' + rel;
+}
+
+// The free bytes of the file system that will hold path (its nearest existing ancestor).
+bool FreeBytes(QString path, quint64 &freeBytes, quint64 &cluster)
+{
+    for (;;) {
+        quint64 total = 0;
+        quint64 freeClusters = 0;
+        if (Platform::GetDiskFreeSpace(path, cluster, total, freeClusters)) {
+            freeBytes = cluster * freeClusters;
+            return true;
+        }
+        if (!RemoveFileSpec(path))
+            return false;
+    }
+}
+
+class CExtractor
+{
+public:
+    CExtractor(const ExtractRequest &request, const std::atomic_int *cancel, ExtractResult &result)
+        : m_request(request), m_cancel(cancel), m_result(result)
+    {
+    }
+
+    void Run();
+
+private:
+    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    bool Wanted(const QString &clean) const;
+    bool CheckSpace();
+    void Refuse(const QString &entry, int reason, const QString &detail = {});
+    void RefuseWithError(const QString &entry);
+    // Makes the folders of rel (a path below the target) up to but not including its last
+    // component unless withLast.
+    bool MakeFolders(const QString &entry, const QString &rel, bool withLast);
+    void ExtractEntry();
+    void WriteFile(const QString &entry, const QString &rel);
+    void WriteLink(const QString &entry, const QString &rel);
+
+    const ExtractRequest &m_request;
+    const std::atomic_int *m_cancel;
+    ExtractResult &m_result;
+    CArchiver m_archiver;
+    Platform::PathAnchor m_anchor;
+    QSet<QString> m_readyFolders;
+    quint64 m_nWrittenBytes = 0;
+    bool m_bStop = false;
+    std::vector<char> m_buffer;
+};
+
+bool CExtractor::Wanted(const QString &clean) const
+{
+    return m_request.strOnlyEntry.isEmpty() || clean == m_request.strOnlyEntry;
+}
+
+void CExtractor::Refuse(const QString &entry, int reason, const QString &detail)
+{
+    m_result.aRefused.append({entry, reason, detail});
+}
+
+void CExtractor::RefuseWithError(const QString &entry)
+{
+    const quint32 error = Platform::GetLastError();
+    if (error == ERROR_CANT_RESOLVE_FILENAME)
+        Refuse(entry, EXR_THROUGH_LINK);
+    else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+        Refuse(entry, EXR_EXISTS);
+    else
+        Refuse(entry, EXR_WRITE_FAILED, GetErrorText(error));
+}
+
+// First pass: the declared sizes of what will be written, against the free space.
+bool CExtractor::CheckSpace()
+{
+    if (!m_archiver.Open(m_request.strArchive)) {
+        m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
+        return false;
+    }
+    quint64 cluster = 0;
+    if (!FreeBytes(m_request.strFolder, m_result.nFree, cluster) || cluster == 0)
+        cluster = 4096;
+    int more = m_archiver.First();
+    while (more == 1 && !Cancelled()) {
+        const ArchiveEntryRecord &entry = m_archiver.Entry();
+        QString clean;
+        int reason = 0;
+        if (CleanEntryPath(entry.strName, clean, reason) && Wanted(clean) && !entry.bDirectory)
+            m_result.nNeeded += (entry.nSize + cluster - 1) / cluster * cluster;
+        // At once: a declared size no data backs would otherwise end as a damaged archive.
+        if (m_result.nNeeded > m_result.nFree) {
+            m_result.bNoSpace = true;
+            m_archiver.Close();
+            return false;
+        }
+        more = m_archiver.Next();
+    }
+    if (more == 0) {
+        m_result.strError = m_archiver.ErrorText();
+        return false;
+    }
+    m_archiver.Close();
+    return true;
+}
+
+void CExtractor::Run()
+{
+    m_result.bOpened = CheckSpace();
+    if (!m_result.bOpened) {
+        m_result.bOpened = m_result.bNoSpace; // read fine, but refused as a whole
+        return;
+    }
+    if (Cancelled()) {
+        m_result.bCancelled = true;
+        return;
+    }
+    // The folder itself (and the way to it) is the user's choice; below it nothing is followed.
+    if (!Platform::IsRealFolder(m_request.strFolder) && !Platform::CreateDirectory(m_request.strFolder)) {
+        m_result.strError = GetErrorText(0);
+        m_result.bOpened = false;
+        return;
+    }
+    m_anchor.SetRoot(m_request.strFolder);
+    if (!m_archiver.Open(m_request.strArchive)) {
+        m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
+        m_result.bOpened = false;
+        return;
+    }
+    m_buffer.resize(size_t(BLOCK));
+    int more = m_archiver.First();
+    while (more == 1 && !m_bStop) {
+        if (Cancelled()) {
+            m_result.bCancelled = true;
+            return;
+        }
+        ExtractEntry();
+        if (!m_request.strOnlyEntry.isEmpty() && !m_result.strExtracted.isEmpty())
+            return;
+        more = m_archiver.Next();
+    }
+    if (more == 0 && !m_bStop)
+        m_result.strError = m_archiver.ErrorText();
+}
+
+void CExtractor::ExtractEntry()
+{
+    const ArchiveEntryRecord &entry = m_archiver.Entry();
+    QString clean;
+    int reason = 0;
+    if (!CleanEntryPath(entry.strName, clean, reason)) {
+        if (m_request.strOnlyEntry.isEmpty())
+            Refuse(entry.strName, reason);
+        return;
+    }
+    if (clean.isEmpty() || !Wanted(clean))
+        return;
+    QString rel = clean;
+    if (m_request.bJunkFolders)
+        rel = clean.mid(clean.lastIndexOf(u'/') + 1);
+    if (entry.bEncrypted) {
+        Refuse(clean, EXR_ENCRYPTED);
+        return;
+    }
+    if (entry.bDirectory) {
+        if (!m_request.bJunkFolders && MakeFolders(clean, rel, true))
+            ++m_result.nWritten;
+        return;
+    }
+    if (entry.bSymlink || entry.bHardlink) {
+        WriteLink(clean, rel);
+        return;
+    }
+    const mode_t type = entry.nMode & S_IFMT;
+    if (type != 0 && type != S_IFREG) {
+        Refuse(clean, EXR_SPECIAL);
+        return;
+    }
+    WriteFile(clean, rel);
+}
+
+bool CExtractor::MakeFolders(const QString &entry, const QString &rel, bool withLast)
+{
+    const QStringList parts = rel.split(u'/');
+    QString path;
+    const qsizetype count = withLast ? parts.size() : parts.size() - 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        path = path.isEmpty() ? parts[i] : path + u'/' + parts[i];
+        if (m_readyFolders.contains(path))
+            continue;
+        const QString full = JoinPath(m_request.strFolder, path);
+        if (!Platform::CreateDirectory(full, &m_anchor, 0755)) {
+            const quint32 error = Platform::GetLastError();
+            const bool exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+            if (!exists || !Platform::IsRealFolder(full, &m_anchor)) {
+                if (exists)
+                    Refuse(entry, EXR_THROUGH_LINK); // a link or a file where a folder goes
+                else
+                    RefuseWithError(entry);
+                return false;
+            }
+        }
+        m_readyFolders.insert(path);
+    }
+    return true;
+}
+
+void CExtractor::WriteFile(const QString &entry, const QString &rel)
+{
+    const ArchiveEntryRecord &record = m_archiver.Entry();
+    if (!MakeFolders(entry, rel, false))
+        return;
+    const QString full = JoinPath(m_request.strFolder, rel);
+    Platform::FileHandle file;
+    if (!file.OpenWrite(full, true, &m_anchor)) {
+        RefuseWithError(entry);
+        return;
+    }
+    quint64 written = 0;
+    for (;;) {
+        if (Cancelled()) {
+            file.Discard();
+            m_result.bCancelled = true;
+            m_bStop = true;
+            return;
+        }
+        const qint64 n = m_archiver.ReadData(m_buffer.data(), BLOCK);
+        if (n < 0) {
+            file.Discard();
+            Refuse(entry, EXR_READ_FAILED, m_archiver.ErrorText());
+            return;
+        }
+        if (n == 0)
+            break;
+        written += quint64(n);
+        m_nWrittenBytes += quint64(n);
+        // More than declared, or more than there was room for: a bomb that lied about its size.
+        if ((record.bSizeKnown && written > record.nSize) || m_nWrittenBytes > m_result.nFree) {
+            file.Discard();
+            Refuse(entry, EXR_TOO_LARGE);
+            m_bStop = m_nWrittenBytes > m_result.nFree;
+            m_result.bNoSpace = m_bStop;
+            return;
+        }
+        if (file.Write(m_buffer.data(), n) != n) {
+            const quint32 error = Platform::GetLastError();
+            file.Discard();
+            Refuse(entry, EXR_WRITE_FAILED, GetErrorText(error));
+            return;
+        }
+    }
+    file.SetMode(record.nMode & 0777 ? record.nMode & 0777 : 0644);
+    if (record.ftLastWrite)
+        file.SetTimes(record.ftLastWrite, record.ftLastWrite);
+    if (!file.Close()) {
+        RefuseWithError(entry);
+        return;
+    }
+    ++m_result.nWritten;
+    if (!m_request.strOnlyEntry.isEmpty())
+        m_result.strExtracted = full;
+}
+
+void CExtractor::WriteLink(const QString &entry, const QString &rel)
+{
+    const ArchiveEntryRecord &record = m_archiver.Entry();
+    const QString text = Platform::DecodeName(record.rawLink);
+    if (m_request.bJunkFolders) {
+        Refuse(entry, EXR_SPECIAL); // a link alone in a temporary folder points nowhere
+        return;
+    }
+    if (!MakeFolders(entry, rel, false))
+        return;
+    const QString full = JoinPath(m_request.strFolder, rel);
+    if (record.bHardlink) {
+        QString target;
+        int reason = 0;
+        if (!CleanEntryPath(text, target, reason) || target.isEmpty()) {
+            Refuse(entry, EXR_LINK_OUTSIDE);
+            return;
+        }
+        if (!Platform::CreateHardLink(JoinPath(m_request.strFolder, target), full, &m_anchor)) {
+            RefuseWithError(entry);
+            return;
+        }
+    } else {
+        if (!IsLinkInside(rel, text)) {
+            Refuse(entry, EXR_LINK_OUTSIDE, text);
+            return;
+        }
+        if (!Platform::CreateSymbolicLink(full, record.rawLink, &m_anchor)) {
+            RefuseWithError(entry);
+            return;
+        }
+    }
+    ++m_result.nWritten;
+}
+
+} // namespace
+
+ExtractResult ExtractArchive(const ExtractRequest &request, const std::atomic_int *cancel)
+{
+    ExtractResult result;
+    CExtractor(request, cancel, result).Run();
+    return result;
+}

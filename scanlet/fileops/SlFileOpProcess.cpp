@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The walk of a browser operation: the counting pass and the real pass go through the same
+// steps; during counting (m_nOperation 0) they only add up files and bytes.
+#include "scanlet/fileops/SlFileOp.h"
+
+#include "common/CommonStrings.h"
+#include "common/PathText.h"
+#include "common/PromptHandler.h"
+#include "common/platform/Errors.h"
+#include "scanlet/fileops/SlFileOpProgress.h"
+#include "scanlet/fileops/SlFileOpRules.h"
+#include "scanlet/fileops/SlFileOpStrings.h"
+#include "common/PrintfText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString ParentOf(const QString &path)
+{
+    QString parent = path;
+    RemoveFileSpec(parent);
+    return parent;
+}
+
+quint64 RoundToClusters(quint64 size, quint32 cluster)
+{
+    return cluster ? (size + cluster - 1) / cluster * cluster : size;
+}
+
+} // namespace
+
+void CSlFileOp::Run(FileOpRequest &request)
+{
+    m_strSrcFolder = request.strSourceFolder;
+    m_strDstFolder = request.strTargetFolder;
+    m_nOperation = request.nOperation;
+    const QStringList dropped = std::exchange(request.aDropped, {});
+    if (m_nOperation == FO_MOVE) {
+        QString first = m_strSrcFolder;
+        if (!dropped.isEmpty())
+            first = dropped.constFirst();
+        else if (request.pSourceList)
+            first = request.pSourceList->GetPath();
+        if (Platform::IsSameFileSystem(m_strDstFolder, first))
+            m_nOperation = FO_RENAME;
+    }
+    m_strOpName = OperationName(m_nOperation);
+    m_pProgress->SetCaption(m_strOpName);
+    m_bByteProgress = m_nOperation == FO_MOVE || m_nOperation == FO_COPY || m_nOperation == FO_COMPARE;
+    m_nBufSize = std::max<quint32>(request.nBufferSizeKB, 4) * 1024;
+    ResetTotals();
+    m_nClusterSize = request.nClusterSize;
+
+    // The last line of defence; the views refuse such a drop before it gets here.
+    if (m_nOperation != FO_DELETE && m_nOperation != FO_COMPARE) {
+        const QString inside = FolderIntoItself(dropped, m_strDstFolder);
+        if (!inside.isEmpty()) {
+            m_bError = true;
+            m_pPrompt->ShowMessage(m_strOpName, FormatPrintf(LoadSlFileOpString(IDS_SL_INTO_ITSELF), {inside}));
+            return;
+        }
+    }
+
+    request.aDropped = dropped; // each pass reads them
+    if (m_bByteProgress) {
+        m_pProgress->bCounting.store(true);
+        const int operation = m_nOperation;
+        m_nOperation = 0;
+        const bool counted = ProcessItems(request);
+        m_pProgress->bCounting.store(false);
+        if (!counted || IsCanceled()) {
+            request.aDropped.clear();
+            return;
+        }
+        m_nOperation = operation;
+        CommitPrePass();
+    }
+    m_pProgress->bShowBar.store(m_bByteProgress);
+    m_pProgress->nStartTick.store(FileOpProgress::NowMs());
+    ProcessItems(request);
+    request.aDropped.clear();
+    request.nAllocDone = m_nAllocDone;
+    request.nBytesDone = m_nBytesDone;
+}
+
+bool CSlFileOp::ProcessItems(FileOpRequest &request)
+{
+    if (request.aDropped.isEmpty()) {
+        if (request.nOperation == FO_COMPARE || !request.pSourceList)
+            return ComparePairs(request);
+        CFindFiles &listing = *request.pSourceList;
+        AnchorAt(listing.GetPath(), m_strDstFolder);
+        return ProcessFolder(listing.GetPath(), m_strDstFolder, &listing);
+    }
+    return ProcessDropped(request.aDropped);
+}
+
+bool CSlFileOp::ProcessDropped(const QStringList &dropped)
+{
+    const QString &first = dropped.constFirst();
+    if (IsCounting() && UseDriveUsage(first))
+        return true;
+    if (dropped.size() == 1) {
+        if (IsDriveRoot(first)) {
+            AnchorAt(first, m_strDstFolder);
+            return ProcessFolder(first, m_strDstFolder, nullptr);
+        }
+        return ProcessItem(first);
+    }
+    const QString folder = ParentOf(first);
+    CFTPFindFiles listing;
+    if (!listing.ListFolder(folder, 0, FF_FILES | FF_DIRS))
+        listing.Reset();
+    bool marked = false;
+    for (const QString &path : dropped) {
+        const qsizetype index = listing.IsEmpty() ? -1 : listing.FindByFullPath(path);
+        if (index < 0) {
+            // From another folder (a drop from another program), or gone: on its own.
+            ProcessItem(path);
+            if (IsCanceled())
+                return false;
+            continue;
+        }
+        listing[index].m_dwAttributes |= ATTR_MARK;
+        marked = true;
+    }
+    if (!marked)
+        return true;
+    AnchorAt(folder, m_strDstFolder);
+    return ProcessFolder(folder, m_strDstFolder, &listing);
+}
+
+bool CSlFileOp::ProcessItem(const QString &path)
+{
+    CFTPFindFiles one;
+    const CFindData *found = one.FindPath(path, 0);
+    // A dropped item that is gone by now is skipped.
+    if (!found)
+        return true;
+    const CFindData entry = *found;
+    const QString folder = one.GetPath();
+    // A move onto the item's own folder has nothing to do (and must not replace the item by
+    // itself).
+    if ((m_nOperation == FO_MOVE || m_nOperation == FO_RENAME) && folder == m_strDstFolder)
+        return true;
+    AnchorAt(folder, m_strDstFolder);
+    ResetFolderCounters();
+    if (entry.IsWalkableDir()) {
+        QString target;
+        if (!m_strDstFolder.isEmpty()) {
+            target = JoinPath(false, m_strDstFolder, entry.GetName());
+            // A folder copied onto its own folder gets a free numbered name, as a file does.
+            if (target == path)
+                target = FreeFolderName(target);
+        }
+        if (m_nOperation == FO_RENAME) {
+            if (!Platform::IsSameFileSystem(path, m_strDstFolder)) {
+                // Dropped from another file system together with items of this one.
+                m_nOperation = FO_MOVE;
+                const bool ok = ProcessFolder(path, target, nullptr);
+                m_nOperation = FO_RENAME;
+                return ok;
+            }
+            if (PerformFileOp(FO_RENAME, path, target, nullptr, nullptr))
+                return true;
+            // A folder of that name exists there: merge into it entry by entry, each with the
+            // usual question before anything is replaced.
+            if (m_nLastError != ERROR_ALREADY_EXISTS || IsCanceled())
+                return false;
+        }
+        return ProcessFolder(path, target, nullptr);
+    }
+    m_nDirFiles = 1;
+    m_nDirBytes = entry.m_nFileSize;
+    if (m_nOperation == FO_RENAME && !Platform::IsSameFileSystem(path, m_strDstFolder)) {
+        m_nOperation = FO_MOVE;
+        const bool ok = ProcessEntry(folder, m_strDstFolder, entry, nullptr);
+        m_nOperation = FO_RENAME;
+        return ok;
+    }
+    return ProcessEntry(folder, m_strDstFolder, entry, nullptr);
+}
+
+bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles *listing)
+{
+    if (!IsCounting()) {
+        m_pProgress->SetFolders(dst.isEmpty() ? src : src + u" --> "_s + dst);
+        m_pProgress->SetFile({});
+        m_pProgress->SetOther({});
+    }
+    CFindFiles *list = listing;
+    if (!list) {
+        while (!ListFolder(src, m_listing)) {
+            if (IsCanceled())
+                return false;
+            if (PromptRetry(src) != IDRETRY) {
+                m_bError = true;
+                Cancel();
+                break;
+            }
+        }
+        if (IsCanceled())
+            return false;
+        list = &m_listing;
+    }
+
+    ResetFolderCounters();
+    QStringList folders;
+    for (const CFindData &entry : *list) {
+        if (listing && !(entry.m_dwAttributes & ATTR_MARK))
+            continue;
+        if (entry.IsWalkableDir()) {
+            folders.append(entry.GetName());
+        } else {
+            m_nDirBytes += entry.m_nFileSize;
+            ++m_nDirFiles;
+        }
+    }
+    const bool makesTarget = m_nOperation == FO_MOVE || m_nOperation == FO_COPY || m_nOperation == FO_RENAME;
+    if (makesTarget)
+        MakeDirs(dst, src);
+    if (m_nDirFiles > 0) {
+        for (const CFindData &entry : *list) {
+            if ((listing && !(entry.m_dwAttributes & ATTR_MARK)) || entry.IsWalkableDir())
+                continue;
+            ProcessEntry(src, dst, entry, nullptr);
+            if (IsCanceled())
+                return false;
+        }
+    }
+    if (!listing)
+        m_listing.Reset();
+    for (const QString &name : std::as_const(folders)) {
+        ProcessFolder(JoinPath(false, src, name), dst.isEmpty() ? QString() : JoinPath(false, dst, name), nullptr);
+        if (IsCanceled())
+            return false;
+    }
+    // The folder gets its source's mode and times once its content is in place.
+    if (makesTarget && !dst.isEmpty())
+        Platform::CopyFolderState(src, dst, m_src.Anchor(), m_dst.Anchor());
+    if (!listing && (m_nOperation == FO_MOVE || m_nOperation == FO_DELETE || m_nOperation == FO_RENAME))
+        PerformFileOp(FO_DELETE, src, QString(), nullptr, nullptr);
+    return true;
+}
+
+bool CSlFileOp::ProcessEntry(const QString &src, const QString &dst, const CFindData &entry,
+                             const CFindData *other)
+{
+    if (!IsCounting()) {
+        m_nTransferType = 2;
+        m_pProgress->SetFile(entry.GetRelName(false));
+        if (other)
+            m_pProgress->SetOther(other->GetRelName(false));
+        Progress(0);
+        if (!AgreesToReplace(src, dst, entry) || !PerformFileOp(m_nOperation, src, dst, &entry, other))
+            return false;
+    }
+    m_nDirBytesDone += entry.m_nFileSize;
+    ++m_nDirFilesDone;
+    m_nBytesDone += entry.m_nFileSize;
+    ++m_nFilesDone;
+    if (m_nClusterSize)
+        m_nAllocDone += RoundToClusters(entry.m_nFileSize, m_nClusterSize);
+    Progress(0);
+    return true;
+}
+
+bool CSlFileOp::AgreesToReplace(const QString &src, const QString &dst, const CFindData &entry)
+{
+    // A copy replaces its target whole (fail-safe, under a temporary name), so the question the
+    // shared layer asks for a rename onto an existing file is asked here first: a drop never
+    // overwrites without consent.
+    if (m_nOperation != FO_COPY && m_nOperation != FO_MOVE)
+        return true;
+    const QString name = entry.GetRelName(false);
+    const QString srcPath = JoinPath(false, src, name);
+    const QString dstPath = JoinPath(false, dst, name);
+    if (srcPath == dstPath || Platform::GetFileAttributes(dstPath, m_dst.Anchor()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (m_nToAll & TOALL_REPLACE)
+        return true;
+    m_nLastError = ERROR_ALREADY_EXISTS;
+    switch (ErrorPrompt(name, IDS_PROMPT_EXISTS)) {
+    case IDYES:
+        return true;
+    case ID_TOALL:
+        m_nToAll |= TOALL_REPLACE;
+        return true;
+    case IDCANCEL:
+        Cancel();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CSlFileOp::ComparePairs(FileOpRequest &request)
+{
+    m_pProgress->SetFolders(m_strSrcFolder + u" --> "_s + m_strDstFolder);
+    ResetFolderCounters();
+    for (const FindDataPair &pair : request.aPairs) {
+        ++m_nDirFiles;
+        m_nDirBytes += pair.m_pSurvivor->m_nFileSize;
+    }
+    for (const FindDataPair &pair : request.aPairs) {
+        if (!ProcessEntry(m_strSrcFolder, m_strSrcFolder, *pair.m_pSurvivor, pair.m_pCandidate))
+            return false;
+    }
+    return true;
+}
+
+bool CSlFileOp::ListFolder(const QString &src, CFindFiles &listing)
+{
+    listing.Reset();
+    return listing.ListFolder(src, 0, FF_FILES | FF_DIRS, &m_pProgress->nCancel);
+}
+
+void CSlFileOp::AnchorAt(const QString &srcFolder, const QString &dstFolder)
+{
+    // Below these folders nothing is reached through a link, even one swapped in meanwhile.
+    m_src.SetRoot(srcFolder);
+    if (dstFolder.isEmpty())
+        m_dst.ClearRoot();
+    else
+        m_dst.SetRoot(dstFolder);
+    m_listing.m_pAnchor = m_src.Anchor();
+}
+
+QString CSlFileOp::FreeFolderName(const QString &path)
+{
+    for (quint32 n = 1;; ++n) {
+        const QString candidate = path + QString::number(n);
+        if (Platform::GetFileAttributes(candidate) == INVALID_FILE_ATTRIBUTES)
+            return candidate;
+    }
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scanlet/fileops/SlFileOpStrings.h"
+
+using namespace Qt::StringLiterals;
+
+QString LoadSlFileOpString(int id)
+{
+    switch (id) {
+    case IDS_SL_DELETE_QUESTION: return u"%d個のファイルまたはフォルダを削除してもよろしいですか？"_s;
+    case IDS_SL_DELETE_TREE_QUESTION: return u"ﾞ'%s'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s;
+    case IDS_SL_CALC_TOTAL: return u"Calculate total size ..."_s;
+    case IDS_SL_REMAINING: return u"%2d:%02d remaining"_s;
+    case IDS_SL_OP_MOVE: return u"Move"_s;
+    case IDS_SL_OP_COPY: return u"Copy"_s;
+    case IDS_SL_OP_DELETE: return u"Delete"_s;
+    case IDS_SL_OP_RENAME: return u"Rename"_s;
+    case IDS_SL_OP_COMPARE: return u"Compare"_s;
+    case IDS_SL_DELETE_CAPTION: return u"Delete"_s;
+    case IDS_SL_OP_RUNNING: return u"Another file operation is still running; try again when it has ended."_s;
+    case IDS_SL_INTO_ITSELF: return u"\"%s\" cannot be moved or copied into itself."_s;
+    case IDS_SL_SAME_FOLDER_MOVE: return u"The items are already in this folder."_s;
+    case IDS_SL_MENU_CUT: return u"Cu&t"_s;
+    case IDS_SL_MENU_PASTE: return u"&Paste"_s;
+    case IDS_SL_MENU_DELETE: return u"&Delete"_s;
+    case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
+    }
+    return {};
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scanlet/archive/SlFindFiles.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+// What the loader found for one entry.
+struct SlThumbResult {
+    qint32 nEntry = -1;
+    QImage tile;          // thumbnail mode: the entry's picture on a 96 x 80 tile
+    QString strIconName;  // other modes: the theme icon the entry names for itself
+    QImage icon;          // other modes: the icon picture the entry names for itself
+};
+
+// The icon and thumbnail loader: after a listing is shown, threads of its own replace the
+// generic icons with each entry's own image (thumbnails in thumbnail mode, else the icon a
+// desktop entry names), the entries on screen first. Results reach the UI thread in batches
+// through Loaded. Start, ServeFirst and Stop are called on the UI thread; the threads only
+// read the listing (shared, never changed) and the queue under the loader's lock.
+class CSlThumbLoader : public QObject
+{
+    Q_OBJECT
+public:
+    struct Job {
+        quint64 nGeneration = 0;
+        std::shared_ptr<const CSlFindFiles> pList;
+        std::vector<qint32> aRows;     // the entry shown in each row, in row order
+        std::vector<qint32> aKnown;    // entries whose image is known already
+        bool bThumbnails = false;
+        QString strCacheRoot;
+        QColor background;             // of the tiles
+        int nThreads = 1;
+    };
+
+    explicit CSlThumbLoader(QObject *parent = nullptr);
+    ~CSlThumbLoader() override; // stops
+
+    // Stops any run, then serves job.
+    void Start(Job job);
+    // Ends the run and waits for its threads; a thread ends at its next read (a picture being
+    // decoded is abandoned), so this takes milliseconds. Results not yet delivered are dropped.
+    void Stop();
+    // A run was started and has not delivered everything yet.
+    bool IsRunning() const;
+    // The entries now on screen, in row order: served next.
+    void ServeFirst(const std::vector<qint32> &entries);
+
+Q_SIGNALS:
+    void Loaded(quint64 generation, const std::vector<SlThumbResult> &results);
+    // Every entry of the run was served.
+    void Finished(quint64 generation);
+
+public:
+    struct Run; // shared with the threads (defined in the source file)
+
+private:
+    void Deliver(const std::shared_ptr<Run> &run);
+    void End(const std::shared_ptr<Run> &run);
+
+    std::shared_ptr<Run> m_pRun;
+};

@@ -1,0 +1,483 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/FindData.h"
+#include "common/PromptHandler.h"
+#include "scanlet/fileops/FileOpDlg.h"
+#include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/fileops/SlFileOpProgress.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <functional>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Receives UM_FILEOPDONE as a view would, and closes the dialog.
+class DoneRecorder : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != UM_FILEOPDONE)
+            return QObject::event(event);
+        anyDone.append(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
+        canceled = GetFileOpRequest().bCanceled;
+        DestroyFileOpDialog();
+        return true;
+    }
+    QList<bool> anyDone;
+    bool canceled = false;
+};
+
+// Fills the request afresh.
+FileOpRequest &NewRequest(QObject *owner, int operation, const QStringList &dropped, const QString &target)
+{
+    FileOpRequest &request = GetFileOpRequest();
+    request = FileOpRequest{};
+    request.pOwner = owner;
+    request.nOperation = operation;
+    request.aDropped = dropped;
+    request.strTargetFolder = target;
+    request.nBufferSizeKB = 64;
+    return request;
+}
+
+// Runs the request through StartFileOp and waits for its end; false on a timeout.
+bool RunToEnd(DoneRecorder &owner)
+{
+    const qsizetype before = owner.anyDone.size();
+    if (!StartFileOp(0))
+        return false;
+    return QTest::qWaitFor([&] { return owner.anyDone.size() > before; }, 20000);
+}
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+dev_t DeviceOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_dev;
+}
+
+// Cancels through the progress record at a chosen point, as the dialog's Cancel does.
+class CancellingOp : public CSlFileOp
+{
+public:
+    using CSlFileOp::CSlFileOp;
+    bool IsCanceled() override
+    {
+        if (m_bCancelInCounting && m_pProgress->bCounting.load())
+            m_pProgress->nCancel.store(1);
+        return CSlFileOp::IsCanceled();
+    }
+    void Progress(quint64 bytes) override
+    {
+        CSlFileOp::Progress(bytes);
+        if (m_nCancelAtBytes && bytes >= m_nCancelAtBytes)
+            Cancel();
+    }
+    bool m_bCancelInCounting = false;
+    quint64 m_nCancelAtBytes = 0;
+};
+
+// Runs action once, when the real pass reaches its second file.
+class InterferingOp : public CSlFileOp
+{
+public:
+    using CSlFileOp::CSlFileOp;
+    void Progress(quint64 bytes) override
+    {
+        CSlFileOp::Progress(bytes);
+        if (m_nOperation != 0 && m_nFilesDone == 1 && m_action)
+            std::exchange(m_action, {})();
+    }
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+class tst_SlFileOp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void copyAndMove_data();
+    void copyAndMove();
+    void moveOnSameFileSystemRenames();
+    void copyOntoOwnFolderNumbers_data();
+    void copyOntoOwnFolderNumbers();
+    void moveOntoExistingFolderMerges();
+    void deleteRemovesLinksNotTheirTargets();
+    void existingTargetAsksFirst_data();
+    void existingTargetAsksFirst();
+    void vanishedItemIsSkipped();
+    void folderIntoItselfRefused_data();
+    void folderIntoItselfRefused();
+    void comparePairsMarksCandidates();
+    void cancelInCountingTouchesNothing_data();
+    void cancelInCountingTouchesNothing();
+    void cancelMidFileKeepsTarget_data();
+    void cancelMidFileKeepsTarget();
+    void secondStartRefusedWhileRunning();
+    void sourceRemovedMidwayEndsWithError();
+
+private:
+    ScriptedPrompt m_prompt;
+};
+
+void tst_SlFileOp::init()
+{
+    m_prompt = ScriptedPrompt{};
+    InstallPromptHandler(&m_prompt);
+}
+
+void tst_SlFileOp::cleanup()
+{
+    InstallPromptHandler(nullptr);
+    QCOMPARE(m_prompt.Unused(), 0);
+}
+
+void tst_SlFileOp::copyAndMove_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("otherFileSystem");
+    QTest::newRow("copy") << FO_COPY << false;
+    QTest::newRow("copy to tmpfs") << FO_COPY << true;
+    QTest::newRow("move to tmpfs") << FO_MOVE << true;
+}
+
+// A folder with files, a nested folder, an empty file and a link to a folder outside, and a
+// loose file beside it: everything arrives, the link as a link.
+void tst_SlFileOp::copyAndMove()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, otherFileSystem);
+    TestTree src({u"outside/keep.txt=keep"_s, u"tree/a.txt=alpha"_s, u"tree/sub/b.bin#70000"_s,
+                  u"tree/empty="_s, u"tree/link->../outside"_s, u"loose.txt=loose"_s, u"dst/"_s});
+    QVERIFY(src.IsValid());
+    std::unique_ptr<QTemporaryDir> shm;
+    QString target = src.Path(u"dst"_s);
+    if (otherFileSystem) {
+        shm = std::make_unique<QTemporaryDir>(u"/dev/shm/sltest-XXXXXX"_s);
+        if (!shm->isValid() || DeviceOf(shm->path()) == DeviceOf(src.Root()))
+            QSKIP("no second file system at /dev/shm");
+        target = shm->path();
+    }
+    DoneRecorder owner;
+    NewRequest(&owner, operation, {src.Path(u"tree"_s), src.Path(u"loose.txt"_s)}, target);
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    auto read = [&](const QString &rel) {
+        QFile file(target + u'/' + rel);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    QCOMPARE(read(u"tree/a.txt"_s), QByteArray("alpha"));
+    QCOMPARE(read(u"tree/sub/b.bin"_s), TestTree::Pattern(70000));
+    QCOMPARE(read(u"tree/empty"_s), QByteArray());
+    QCOMPARE(read(u"loose.txt"_s), QByteArray("loose"));
+    QVERIFY(QFileInfo(target + u"/tree/link"_s).isSymLink());
+    char text[256] = {};
+    QCOMPARE(::readlink(QFile::encodeName(target + u"/tree/link"_s).constData(), text, sizeof text - 1), 10);
+    QCOMPARE(QByteArray(text), QByteArray("../outside"));
+    const bool moved = operation == FO_MOVE;
+    QCOMPARE(src.Exists(u"tree"_s), !moved);
+    QCOMPARE(src.Exists(u"loose.txt"_s), !moved);
+    QVERIFY(src.Exists(u"outside/keep.txt"_s));
+}
+
+void tst_SlFileOp::moveOnSameFileSystemRenames()
+{
+    TestTree tree({u"tree/a.txt=alpha"_s, u"tree/sub/b.txt=beta"_s, u"dst/"_s});
+    const ino_t folderInode = InodeOf(tree.Path(u"tree"_s));
+    DoneRecorder owner;
+    NewRequest(&owner, FO_MOVE, {tree.Path(u"tree"_s)}, tree.Path(u"dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    // One rename of the whole folder: the same inode under the new name.
+    QCOMPARE(InodeOf(tree.Path(u"dst/tree"_s)), folderInode);
+    QCOMPARE(tree.Read(u"dst/tree/sub/b.txt"_s), QByteArray("beta"));
+    QVERIFY(!tree.Exists(u"tree"_s));
+}
+
+void tst_SlFileOp::copyOntoOwnFolderNumbers_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("file") << u"report.txt"_s << QStringList{u"report.txt"_s, u"report1.txt"_s, u"report2.txt"_s, u"sub"_s};
+    QTest::newRow("folder") << u"sub"_s << QStringList{u"report.txt"_s, u"report1.txt"_s, u"sub"_s, u"sub1"_s};
+}
+
+void tst_SlFileOp::copyOntoOwnFolderNumbers()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, expected);
+    TestTree tree({u"report.txt=r"_s, u"report1.txt=r1"_s, u"sub/inner.txt=i"_s});
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(item)}, tree.Root());
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.List(), expected);
+    if (item == u"sub"_s) {
+        QCOMPARE(tree.List(u"sub"_s), QStringList{u"inner.txt"_s});
+        QCOMPARE(tree.Read(u"sub1/inner.txt"_s), QByteArray("i"));
+    } else {
+        QCOMPARE(tree.Read(u"report2.txt"_s), QByteArray("r"));
+    }
+}
+
+// Renaming a folder onto one of the same name cannot work in one step: its entries move one by
+// one, and an existing file is replaced only after the question.
+void tst_SlFileOp::moveOntoExistingFolderMerges()
+{
+    TestTree tree({u"tree/a.txt=new a"_s, u"tree/b.txt=new b"_s, u"dst/tree/a.txt=old a"_s});
+    m_prompt.Queue(IDNO); // keep the old a.txt
+    DoneRecorder owner;
+    NewRequest(&owner, FO_MOVE, {tree.Path(u"tree"_s)}, tree.Path(u"dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.Read(u"dst/tree/a.txt"_s), QByteArray("old a"));
+    QCOMPARE(tree.Read(u"dst/tree/b.txt"_s), QByteArray("new b"));
+    // The refused file stays, so its folder does too.
+    QCOMPARE(tree.List(u"tree"_s), QStringList{u"a.txt"_s});
+}
+
+void tst_SlFileOp::deleteRemovesLinksNotTheirTargets()
+{
+    TestTree tree({u"outside/keep.txt=keep"_s, u"shown/doomed/x.txt=x"_s, u"shown/folderlink->../outside"_s,
+                   u"shown/stay.txt=s"_s});
+    DoneRecorder owner;
+    NewRequest(&owner, FO_DELETE, {tree.Path(u"shown/doomed"_s), tree.Path(u"shown/folderlink"_s)}, QString());
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    QCOMPARE(tree.List(u"shown"_s), QStringList{u"stay.txt"_s});
+    QCOMPARE(tree.Read(u"outside/keep.txt"_s), QByteArray("keep"));
+
+    // A link dropped alone is a file to the walk as well.
+    tree.MakeLink(u"shown/again"_s, tree.Path(u"outside"_s));
+    NewRequest(&owner, FO_DELETE, {tree.Path(u"shown/again"_s)}, QString());
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.List(u"shown"_s), QStringList{u"stay.txt"_s});
+    QCOMPARE(tree.List(u"outside"_s), QStringList{u"keep.txt"_s});
+}
+
+void tst_SlFileOp::existingTargetAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("yes replaces") << IDYES << QByteArray("new");
+    QTest::newRow("no keeps") << IDNO << QByteArray("old");
+}
+
+void tst_SlFileOp::existingTargetAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, content);
+    TestTree tree({u"src/f.txt=new"_s, u"dst/f.txt=old"_s});
+    m_prompt.Queue(answer);
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"src/f.txt"_s)}, tree.Path(u"dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QCOMPARE(m_prompt.m_calls[0].caption, u"Copy Error (183)"_s);
+    QCOMPARE(tree.Read(u"dst/f.txt"_s), content);
+    QCOMPARE(tree.List(u"dst"_s), QStringList{u"f.txt"_s}); // no temporary file left
+}
+
+void tst_SlFileOp::vanishedItemIsSkipped()
+{
+    TestTree tree({u"src/a.txt=a"_s, u"src/c.txt=c"_s, u"dst/"_s});
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"src/a.txt"_s), tree.Path(u"src/gone.txt"_s), tree.Path(u"src/c.txt"_s)},
+               tree.Path(u"dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    QCOMPARE(tree.List(u"dst"_s), (QStringList{u"a.txt"_s, u"c.txt"_s}));
+    QVERIFY(m_prompt.m_calls.isEmpty());
+}
+
+void tst_SlFileOp::folderIntoItselfRefused_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("copy onto itself") << FO_COPY << u"tree"_s;
+    QTest::newRow("copy into subfolder") << FO_COPY << u"tree/sub/deeper"_s;
+    QTest::newRow("move into subfolder") << FO_MOVE << u"tree/sub"_s;
+}
+
+void tst_SlFileOp::folderIntoItselfRefused()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, target);
+    TestTree tree({u"tree/a.txt=a"_s, u"tree/sub/deeper/"_s});
+    const QStringList before = tree.List(u"tree/sub/deeper"_s);
+    DoneRecorder owner;
+    NewRequest(&owner, operation, {tree.Path(u"tree"_s)}, tree.Path(target));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{false});
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].messageBox);
+    QVERIFY(m_prompt.m_calls[0].message.contains(u"into itself"_s));
+    QCOMPARE(tree.List(u"tree"_s), (QStringList{u"a.txt"_s, u"sub"_s}));
+    QCOMPARE(tree.List(u"tree/sub/deeper"_s), before);
+}
+
+// Pairs of entries of the owner's listing: identical contents stay unmarked; a different size
+// or content marks the candidate.
+void tst_SlFileOp::comparePairsMarksCandidates()
+{
+    TestTree tree({u"a.bin#100000"_s, u"same.bin#100000"_s, u"other.bin=short"_s, u"sub/same.bin#100000"_s});
+    tree.MakeFile(u"changed.bin"_s, TestTree::Pattern(100000).replace(99999, 1, "!"));
+    auto listing = std::make_shared<CFTPFindFiles>();
+    QVERIFY(listing->ListFolder(tree.Root(), 0, FF_FILES));
+    auto entry = [&](const QString &name) {
+        return &listing->GetAt(listing->FindByFullPath(tree.Path(name)));
+    };
+    CFindData deep;
+    deep = *entry(u"same.bin"_s);
+    deep.m_strSubPath = u"sub"_s;
+    DoneRecorder owner;
+    FileOpRequest &request = NewRequest(&owner, FO_COMPARE, {}, QString());
+    request.strSourceFolder = tree.Root();
+    request.aPairs = {{entry(u"a.bin"_s), entry(u"same.bin"_s)}, {entry(u"a.bin"_s), entry(u"other.bin"_s)},
+                      {entry(u"a.bin"_s), entry(u"changed.bin"_s)}, {entry(u"a.bin"_s), &deep}};
+    QVERIFY(RunToEnd(owner));
+    auto marked = [](const CFindData *e) { return bool(e->m_dwAttributes & ATTR_MARK); };
+    QVERIFY(!marked(entry(u"same.bin"_s)));
+    QVERIFY(marked(entry(u"other.bin"_s)));
+    QVERIFY(marked(entry(u"changed.bin"_s)));
+    QVERIFY(!marked(&deep));
+    QVERIFY(!marked(entry(u"a.bin"_s)));
+    QCOMPARE(request.nBytesDone, quint64(400000));
+}
+
+void tst_SlFileOp::cancelInCountingTouchesNothing_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("copy") << FO_COPY;
+    QTest::newRow("move across file systems") << FO_MOVE;
+}
+
+void tst_SlFileOp::cancelInCountingTouchesNothing()
+{
+    QFETCH(int, operation);
+    TestTree tree({u"src/a.txt=a"_s, u"src/sub/b.txt=b"_s, u"dst/"_s});
+    QString target = tree.Path(u"dst"_s);
+    QTemporaryDir shm(u"/dev/shm/sltest-XXXXXX"_s);
+    if (operation == FO_MOVE) {
+        // A move on one file system is a rename, which has no counting pass.
+        if (!shm.isValid() || DeviceOf(shm.path()) == DeviceOf(tree.Root()))
+            QSKIP("no second file system at /dev/shm");
+        target = shm.path();
+    }
+    FileOpRequest request;
+    request.nOperation = operation;
+    request.aDropped = {tree.Path(u"src/a.txt"_s), tree.Path(u"src/sub"_s)};
+    request.strTargetFolder = target;
+    auto progress = std::make_shared<FileOpProgress>();
+    CancellingOp op(progress);
+    op.m_bCancelInCounting = true;
+    op.Run(request);
+    QVERIFY(!op.m_bAnyDone);
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), QStringList{});
+    QCOMPARE(tree.List(u"src"_s), (QStringList{u"a.txt"_s, u"sub"_s}));
+    QCOMPARE(tree.List(u"src/sub"_s), QStringList{u"b.txt"_s});
+}
+
+void tst_SlFileOp::cancelMidFileKeepsTarget_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new target") << false;
+    QTest::newRow("existing target") << true;
+}
+
+// Cancel between two blocks of one large file: the target is its old self or absent, never
+// half written, and no temporary file stays behind.
+void tst_SlFileOp::cancelMidFileKeepsTarget()
+{
+    QFETCH(bool, existing);
+    TestTree tree({u"src/big.bin#3000000"_s, u"dst/"_s});
+    if (existing) {
+        tree.MakeFile(u"dst/big.bin"_s, "old content");
+        m_prompt.Queue(IDYES);
+    }
+    FileOpRequest request;
+    request.nOperation = FO_COPY;
+    request.aDropped = {tree.Path(u"src/big.bin"_s)};
+    request.strTargetFolder = tree.Path(u"dst"_s);
+    request.nBufferSizeKB = 64;
+    auto progress = std::make_shared<FileOpProgress>();
+    CancellingOp op(progress);
+    op.m_nCancelAtBytes = 64 * 1024;
+    op.Run(request);
+    QVERIFY(op.IsCanceled());
+    if (existing) {
+        QCOMPARE(tree.List(u"dst"_s), QStringList{u"big.bin"_s});
+        QCOMPARE(tree.Read(u"dst/big.bin"_s), QByteArray("old content"));
+    } else {
+        QCOMPARE(tree.List(u"dst"_s), QStringList{});
+    }
+    QCOMPARE(tree.Read(u"src/big.bin"_s), TestTree::Pattern(3000000));
+}
+
+// One request at a time: a second start while one runs is refused and leaves the first alone.
+void tst_SlFileOp::secondStartRefusedWhileRunning()
+{
+    TestTree tree({u"src/f.txt=new"_s, u"dst/f.txt=old"_s});
+    std::atomic_bool release{false};
+    m_prompt.Queue(IDYES, [&] {
+        while (!release.load())
+            QThread::msleep(5);
+    });
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"src/f.txt"_s)}, tree.Path(u"dst"_s));
+    QVERIFY(StartFileOp(0));
+    QVERIFY(IsFileOpRunning());
+    QVERIFY(!StartFileOp(0));
+    release.store(true);
+    QTRY_COMPARE_WITH_TIMEOUT(owner.anyDone, QList<bool>{true}, 10000);
+    QVERIFY(!IsFileOpRunning());
+    QCOMPARE(tree.Read(u"dst/f.txt"_s), QByteArray("new"));
+}
+
+// Another program removes the items' parent folder while they are copied: the next file fails
+// with the general error, whose Cancel ends the operation; the first file stays complete.
+void tst_SlFileOp::sourceRemovedMidwayEndsWithError()
+{
+    TestTree tree({u"shown/parent/a.txt=a"_s, u"shown/parent/b.txt=b"_s, u"shown/parent/sub/c.txt=c"_s, u"dst/"_s});
+    m_prompt.Queue(IDCANCEL);
+    FileOpRequest request;
+    request.nOperation = FO_COPY;
+    request.aDropped = {tree.Path(u"shown/parent"_s)};
+    request.strTargetFolder = tree.Path(u"dst"_s);
+    auto progress = std::make_shared<FileOpProgress>();
+    InterferingOp op(progress);
+    op.m_action = [&] { QVERIFY(QDir(tree.Path(u"shown"_s)).removeRecursively()); };
+    op.Run(request);
+    QVERIFY(op.m_bError);
+    QVERIFY(op.IsCanceled());
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].errorMode);
+    // The folder lists in the file system's order: whichever file came first is there whole.
+    const QStringList copied = tree.List(u"dst/parent"_s);
+    QCOMPARE(copied.size(), 1);
+    QCOMPARE(m_prompt.m_calls[0].fileName, copied[0] == u"a.txt"_s ? u"b.txt"_s : u"a.txt"_s);
+    QCOMPARE(tree.Read(u"dst/parent/"_s + copied[0]), copied[0].left(1).toLatin1());
+}
+
+REGISTER_TEST(tst_SlFileOp)
+#include "tst_SlFileOp.moc"
