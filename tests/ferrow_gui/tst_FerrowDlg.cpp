@@ -630,7 +630,7 @@ void tst_FerrowDlg::browserMissingOpensSystemPicker()
     WithNextDialog<QFileDialog>([&](QFileDialog &picker) {
         pickerShown = true;
         picker.setDirectory(picked);
-        picker.accept();
+        static_cast<QDialog &>(picker).accept(); // QFileDialog makes its override protected
     });
     Child<QPushButton>(dialog, "sourceBrowseButton")->click();
     qputenv("PATH", oldPath);

@@ -68,7 +68,10 @@ void tst_SlDesktop::initTestCase()
     AddApp(u"fake-viewer.desktop"_s, u"Fake Viewer"_s, u"viewer"_s, u"image/jpeg;"_s);
     AddApp(u"aaa-other.desktop"_s, u"Another Viewer"_s, u"other"_s, u"image/jpeg;"_s);
     AddApp(u"fake-editor.desktop"_s, u"Fake Editor"_s, u"editor"_s, u"text/plain;"_s);
-    // What `xdg-mime default` writes.
+    // What update-desktop-database writes (GIO lists applications for a type from it), with
+    // the other viewer first, and what `xdg-mime default` writes.
+    WriteFile(m_env.filePath(u"data/applications/mimeinfo.cache"_s),
+              "[MIME Cache]\nimage/jpeg=aaa-other.desktop;fake-viewer.desktop;\ntext/plain=fake-editor.desktop;\n");
     WriteFile(m_env.filePath(u"config/mimeapps.list"_s),
               "[Default Applications]\nimage/jpeg=fake-viewer.desktop\ntext/plain=fake-editor.desktop\n");
     QVERIFY(QDir().mkpath(m_env.filePath(u"out"_s)));
