@@ -77,14 +77,16 @@ print_browser() {
         [ -f "$out/$script.log" ] || continue
         echo "  $script [load $(grep -o 'load average during the run: [0-9.]*' "$out/$script.log" | awk '{print $NF}' | tail -1)]"
         awk '
-            function flush() {
+            function flush(  i, j, t) {
                 if (n == 0) return
-                asort(r)
+                for (i = 2; i <= n; i++)
+                    for (j = i; j > 1 && r[j - 1] > r[j]; j--) { t = r[j]; r[j] = r[j - 1]; r[j - 1] = t }
                 m = (n % 2) ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
                 printf "    %-60s %.2f (%.2f-%.2f)\n", section, m, r[1], r[n]
                 delete r; n = 0
             }
             /^== / { flush(); section = substr($0, 4); next }
+            /^\(load/ { next }
             /ours[^0-9]*[0-9.]+s .* [0-9.]+s$/ {
                 match($0, /ours[^0-9]*[0-9.]+s/); a = substr($0, RSTART, RLENGTH); gsub(/[^0-9.]/, "", a)
                 match($0, /[0-9.]+s$/); b = substr($0, RSTART, RLENGTH - 1)

@@ -170,6 +170,32 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000); // a fifo must not block
     }
 
+    // A file opened as listed is trusted up to its listed size; past it, only a regular file
+    // may go on giving bytes (a device swapped in would never end).
+    void listedReadChecksTypePastListedSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("listedSize");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("as listed") << u"f"_s << qint64(10) << qint64(10);
+        QTest::newRow("grown since, still a file") << u"f"_s << qint64(3) << qint64(10);
+        QTest::newRow("a device in its place") << u"/dev/zero"_s << qint64(4) << qint64(-1);
+    }
+    void listedReadChecksTypePastListedSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, listedSize);
+        QFETCH(qint64, expected);
+        TestTree tree({u"f=0123456789"_s});
+        FileHandle file;
+        QVERIFY(file.OpenListed(name.startsWith(u'/') ? name : tree.Path(name), quint64(listedSize)));
+        QVERIFY(!file.IsSparse());
+        char buffer[4096];
+        QCOMPARE(file.Read(buffer, sizeof buffer), expected);
+        if (expected < 0)
+            QCOMPARE(GetLastError(), ERROR_NOT_SUPPORTED);
+    }
+
     void copyFromMovesBlocks_data()
     {
         QTest::addColumn<bool>("acrossFileSystems");
