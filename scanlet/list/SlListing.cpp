@@ -25,15 +25,6 @@ struct CSlListing::Shared {
 
 namespace {
 
-QString MountPointOf(QString path)
-{
-    while (!Platform::IsMountRoot(path)) {
-        if (!RemoveFileSpec(path))
-            break;
-    }
-    return path;
-}
-
 QString FreeSpaceText(const QString &folder)
 {
     const QString root = MountPointOf(folder);
