@@ -158,9 +158,11 @@ int main(int argc, char **argv)
     YesPrompt prompt;
     InstallPromptHandler(&prompt);
     CSlListView view(settings, host);
-    view.m_hooks.mountPointOf = [folder](const QString &) { return folder; };
     QString report;
-    view.m_hooks.showInfo = [&](QWidget *, const QString &text) { report = text; };
+    CSlListView::Hooks hooks = view.CurrentHooks();
+    hooks.mountPointOf = [folder](const QString &) { return folder; };
+    hooks.showInfo = [&](QWidget *, const QString &text) { report = text; };
+    view.SetHooks(hooks);
     view.resize(1000, 700);
     view.show();
     app.processEvents();

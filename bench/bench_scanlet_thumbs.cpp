@@ -96,7 +96,7 @@ int Open(QApplication &app, const QString &folder, const QString &cacheRoot)
     settings.m_nViewStyle = 0;
     QuietHost host;
     CSlListView view(settings, host);
-    view.m_strThumbCacheRoot = cacheRoot;
+    view.SetThumbCacheRoot(cacheRoot);
     view.resize(1000, 700);
     view.show();
     view.SetViewMode(2);

@@ -21,6 +21,7 @@ constexpr int FO_COMPARE = 5;
 constexpr quint32 TOALL_CLEAR_READONLY = 1;
 constexpr quint32 TOALL_REPLACE = 2;
 
+// The local file-operation class; its name is the one the design gives it.
 // Single file operations between a source side and a target side, with one error dialogue
 // (prompt, fix-up, retry, skip or cancel) and the progress counters of a job. An object serves
 // one job on the one thread that runs it; callers that show the counters elsewhere publish

@@ -348,6 +348,29 @@ bool GetDiskSpaceText(const QString &root, QString *totalText, QString *freeText
     return true;
 }
 
+QString ParentFolder(const QString &path)
+{
+    QString parent = path;
+    RemoveFileSpec(parent);
+    return parent;
+}
+
+bool IsAtOrBelow(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty() || !path.startsWith(folder))
+        return false;
+    return path.size() == folder.size() || folder.endsWith(u'/') || path.at(folder.size()) == u'/';
+}
+
+QString MountPointOf(QString path)
+{
+    while (!Platform::IsMountRoot(path)) {
+        if (!RemoveFileSpec(path))
+            break;
+    }
+    return path;
+}
+
 QByteArray FileUri(const QString &path)
 {
     return "file://" + Platform::EncodeName(path).toPercentEncoding("/");

@@ -47,6 +47,13 @@ void TrimTrailingSpace(QString &text);
 bool GetDiskSpace(const QString &root, quint64 *totalClusters, quint64 *freeClusters, quint32 *clusterSize);
 QString FormatClusterSize(quint64 clusters, quint32 clusterSize);
 bool GetDiskSpaceText(const QString &root, QString *totalText, QString *freeText, quint32 *clusterSize);
+// path without its last component: "/" for "/a", path itself when it has no separator.
+QString ParentFolder(const QString &path);
+// Whether path is folder itself or lies below it, by whole components with names compared
+// exactly (on Linux /a/B is not /a/b, and /a/b holds nothing of /a/bc); false for no folder.
+bool IsAtOrBelow(const QString &path, const QString &folder);
+// The root of the mounted file system that holds path: path's nearest mount point.
+QString MountPointOf(QString path);
 // file:// URI of a local path; the name's bytes are percent-encoded, so names that are not
 // valid UTF-8 keep their bytes.
 QByteArray FileUri(const QString &path);

@@ -62,11 +62,6 @@ bool IsLinkInside(const QString &entryPath, const QString &text)
     return ups <= depth;
 }
 
-QString JoinPath(const QString &folder, const QString &rel)
-{
-    return folder.endsWith(u'/') ? folder + rel : folder + u'/' + rel;
-}
-
 // The free bytes of the file system that will hold path (its nearest existing ancestor).
 bool FreeBytes(QString path, quint64 &freeBytes, quint64 &cluster)
 {
@@ -254,7 +249,7 @@ bool CExtractor::MakeFolders(const QString &entry, const QString &rel, bool with
         path = path.isEmpty() ? parts[i] : path + u'/' + parts[i];
         if (m_readyFolders.contains(path))
             continue;
-        const QString full = JoinPath(m_request.strFolder, path);
+        const QString full = JoinPath(false, m_request.strFolder, path);
         if (!Platform::CreateDirectory(full, &m_anchor, 0755)) {
             const quint32 error = Platform::GetLastError();
             const bool exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
@@ -276,7 +271,7 @@ void CExtractor::WriteFile(const QString &entry, const QString &rel)
     const ArchiveEntryRecord &record = m_archiver.Entry();
     if (!MakeFolders(entry, rel, false))
         return;
-    const QString full = JoinPath(m_request.strFolder, rel);
+    const QString full = JoinPath(false, m_request.strFolder, rel);
     Platform::FileHandle file;
     if (!file.OpenWrite(full, true, &m_anchor)) {
         RefuseWithError(entry);
@@ -337,7 +332,7 @@ void CExtractor::WriteLink(const QString &entry, const QString &rel)
     }
     if (!MakeFolders(entry, rel, false))
         return;
-    const QString full = JoinPath(m_request.strFolder, rel);
+    const QString full = JoinPath(false, m_request.strFolder, rel);
     if (record.bHardlink) {
         QString target;
         int reason = 0;
@@ -345,7 +340,7 @@ void CExtractor::WriteLink(const QString &entry, const QString &rel)
             Refuse(entry, EXR_LINK_OUTSIDE);
             return;
         }
-        if (!Platform::CreateHardLink(JoinPath(m_request.strFolder, target), full, &m_anchor)) {
+        if (!Platform::CreateHardLink(JoinPath(false, m_request.strFolder, target), full, &m_anchor)) {
             RefuseWithError(entry);
             return;
         }

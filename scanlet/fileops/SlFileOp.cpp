@@ -168,9 +168,9 @@ int CSlFileOp::Confirm(int kind, const QString &srcPath, const QString &dstPath,
         if (same == 1)
             return 1;
     }
-    // The candidate is no duplicate, or could not be compared; the entry belongs to the
-    // owner's listing, which stays untouched by anyone else until UM_FILEOPDONE.
-    const_cast<CFindData *>(dstEntry)->m_dwAttributes |= ATTR_MARK;
+    // The candidate is no duplicate, or could not be compared. The entry belongs to the
+    // owner's listing, which its view reads meanwhile: the owner marks it at the end.
+    m_bCandidateDiffers = true;
     return same == 0 ? 0 : 1;
 }
 
@@ -221,4 +221,11 @@ QString CSlFileOp::OperationName(int kind)
     case FO_COMPARE: return LoadSlFileOpString(IDS_SL_OP_COMPARE);
     default: return {};
     }
+}
+
+void MarkDifferingCandidates(const FileOpRequest &request)
+{
+    for (const FindDataPair &pair : request.aPairs)
+        if (pair.m_bDiffers)
+            pair.m_pCandidate->m_dwAttributes |= ATTR_MARK;
 }

@@ -28,11 +28,12 @@ private:
 };
 
 // Two entries of a listing the owner keeps alive until UM_FILEOPDONE: the survivor is kept, the
-// candidate may duplicate it. A compare marks the candidate (ATTR_MARK) unless both files are
-// identical.
+// candidate may duplicate it. A compare sets m_bDiffers unless both files are identical; the
+// worker never writes into the listing, which the owner's view reads meanwhile.
 struct FindDataPair {
     CFindData *m_pSurvivor = nullptr;
     CFindData *m_pCandidate = nullptr;
+    bool m_bDiffers = false;             // result
 };
 
 // The one operation the browser describes at a time. Filled on the user-interface thread while
@@ -58,6 +59,9 @@ struct FileOpRequest {
 FileOpRequest &GetFileOpRequest();
 // Empties the record for a new operation of owner, with the buffer size set at start-up.
 FileOpRequest &NewFileOpRequest(QObject *owner, int operation);
+// Marks (ATTR_MARK) the candidates of request's pairs that differ; on the owner's thread,
+// after UM_FILEOPDONE.
+void MarkDifferingCandidates(const FileOpRequest &request);
 // The copy tool's "BufferSize" in KB, for every later request.
 void SetFileOpBufferSize(quint32 kilobytes);
 // An operation runs from StartFileOp until its UM_FILEOPDONE has been delivered.
@@ -113,4 +117,6 @@ private:
     void AnchorAt(const QString &srcFolder, const QString &dstFolder);
     QString FreeFolderName(const QString &path);
     bool IsCounting() const { return m_nOperation == 0; }
+
+    bool m_bCandidateDiffers = false; // the compare of the pair under way found a difference
 };

@@ -16,13 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ParentOf(const QString &path)
-{
-    QString parent = path;
-    RemoveFileSpec(parent);
-    return parent;
-}
-
 quint64 RoundToClusters(quint64 size, quint32 cluster)
 {
     return cluster ? (size + cluster - 1) / cluster * cluster : size;
@@ -108,7 +101,7 @@ bool CSlFileOp::ProcessDropped(const QStringList &dropped)
         }
         return ProcessItem(first);
     }
-    const QString folder = ParentOf(first);
+    const QString folder = ParentFolder(first);
     CFTPFindFiles listing;
     if (!listing.ListFolder(folder, 0, FF_FILES | FF_DIRS))
         listing.Reset();
@@ -303,9 +296,11 @@ bool CSlFileOp::ComparePairs(FileOpRequest &request)
         ++m_nDirFiles;
         m_nDirBytes += pair.m_pSurvivor->m_nFileSize;
     }
-    for (const FindDataPair &pair : request.aPairs) {
+    for (FindDataPair &pair : request.aPairs) {
+        m_bCandidateDiffers = false;
         if (!ProcessEntry(m_strSrcFolder, m_strSrcFolder, *pair.m_pSurvivor, pair.m_pCandidate))
             return false;
+        pair.m_bDiffers = m_bCandidateDiffers;
     }
     return true;
 }

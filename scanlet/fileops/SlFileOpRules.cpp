@@ -40,7 +40,7 @@ Qt::DropAction FileDropEffect(const QString &sourceFolder, const QString &target
 QString FolderIntoItself(const QStringList &items, const QString &target)
 {
     for (const QString &item : items) {
-        if (target != item && !target.startsWith(item + u'/') && item != u"/"_s)
+        if (!IsAtOrBelow(target, item))
             continue;
         const quint32 attributes = Platform::GetFileAttributes(item);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -134,6 +134,11 @@ CSlListView::~CSlListView()
     SaveColumns();
     m_pModel->SetCommit({});
     m_pLoader->Stop();
+    // ~QWidget lays out the item views once more while it deletes them; their scroll bars
+    // must not call back into this half-destroyed view.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
+                                    static_cast<QAbstractItemView *>(m_pDetails)})
+        disconnect(view->verticalScrollBar(), nullptr, this, nullptr);
 }
 
 void CSlListView::AttachModel(QAbstractItemView *view)
@@ -197,7 +202,7 @@ bool CSlListView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CSlListView::SetListKind(int kind)
+void CSlListView::SetListKind(ListKind kind)
 {
     if (kind == m_nKind) {
         m_pModel->Clear();

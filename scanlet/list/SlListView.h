@@ -3,6 +3,7 @@
 
 #include "scanlet/list/DriveRoots.h"
 #include "scanlet/list/SlChangeWatch.h"
+#include "scanlet/list/SlColumns.h"
 #include "scanlet/archive/SlExtractJob.h"
 #include "scanlet/archive/SlFileMask.h"
 #include "scanlet/list/SlListing.h"
@@ -64,7 +65,7 @@ public:
     void SetMask(const std::optional<QString> &text);
     void ToggleMask();
     void PollChanges();
-    void SetListKind(int kind);
+    void SetListKind(ListKind kind);
     void SetViewMode(int mode);           // 0 large icons, 1 details, 2 thumbnails
     void SelectAll(bool invert);
     void NewItem(bool folder);
@@ -87,15 +88,22 @@ public:
     int SelectedCount() const;
     bool CanRename() const;
     QString CurrentFolder() const { return m_strCurrentFolder; }
-    QString m_strSelectName;              // set by the tree (Up) and by Back/Forward
-    bool m_bForceRelist = true;           // set by the tree's refresh
+    // The entry to select when the next listing is shown (the tree's Up, Back and Forward).
+    void SetSelectName(const QString &name) { m_strSelectName = name; }
+    QString SelectName() const { return m_strSelectName; }
+    // Lists path even when it is the folder shown already.
+    void RefreshFolder(const QString &path);
+    // Another pane read path again or changed it (a drop, a Delete, a rename): the folder shown
+    // is read again when it is path or lies below it, at the latest at the next poll.
+    void FolderChanged(const QString &path);
     QAbstractItemView *ItemView() const;  // the view of the current mode (focus, tests)
 
     // The details view's header position of the sort column, and the direction flag.
     int SortColumn() const { return m_nSortColumn; }
     bool SortDirection() const { return m_bDirection; }
     CSlListModel *Model() const { return m_pModel; }
-    Hooks m_hooks;
+    void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks &CurrentHooks() const { return m_hooks; }
 
     // Archives (SlListViewArchive.cpp).
     // Extract Here: the selected archives, each into a folder of its name beside it; in an
@@ -106,10 +114,12 @@ public:
     // Icons and thumbnails.
     bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
     CSlThumbLoader *ThumbLoader() const { return m_pLoader; }
-    QString m_strThumbCacheRoot;          // the thumbnail cache (the desktop's by default)
+    // The thumbnail cache (the desktop's by default).
+    void SetThumbCacheRoot(const QString &root) { m_strThumbCacheRoot = root; }
+    QString ThumbCacheRoot() const { return m_strThumbCacheRoot; }
     // At most this many pictures are kept; those farthest from the screen are dropped and
     // made again (from the cache) when they are scrolled to.
-    int m_nMaxTiles = 3000;
+    void SetMaxTiles(int count) { m_nMaxTiles = count; }
 
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
@@ -164,14 +174,14 @@ public:
     void Stop();                          // 32814: ends the work the stoppable flag stands for
     void SelectDuplicates();              // 32816
     bool CanSelectDuplicates() const;
-    bool IsSizesKnown() const { return m_nKind == 1; } // kind 1, with the Use column
+    bool IsSizesKnown() const { return m_nKind == LK_FILES_WITH_USE; }
     bool IsTreeSizeRunning() const;
     const CTreeSize *FolderSizes() const { return m_pTreeSize.get(); }
     // After a Delete in folder: folder and the folders above it lose the freed amounts.
     void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
 
 private:
-    int ListKindFor(const QString &folder) const;
+    ListKind ListKindFor(const QString &folder) const;
     void ApplyFolderSizes(SlListResult &result);
     QString UseTextOf(qint64 entryIndex) const;
     QString StoppableStatus() const;
@@ -251,6 +261,7 @@ private:
     void UpdateThumbList();
     std::vector<qint32> ReuseThumbnails();
 
+    Hooks m_hooks;
     CListSettings &m_settings;
     IListHost &m_host;
     CSlListModel *m_pModel = nullptr;
@@ -274,11 +285,13 @@ private:
 
     QString m_strCurrentFolder;
     QString m_strPendingPath;
+    QString m_strSelectName;
+    bool m_bForceRelist = true;   // the next listing of the same folder runs
     QString m_strFreeSpace;
     quint64 m_nFileBytes = 0;
     quint64 m_nGeneration = 0;
     quint64 m_nSortGeneration = 0;
-    int m_nKind = -1;
+    ListKind m_nKind = LK_NONE;
     int m_nViewMode = 1;
     int m_nSortColumn = 0;
     bool m_bDirection = false;
@@ -292,6 +305,8 @@ private:
 
     // Icons and thumbnails.
     CSlThumbLoader *m_pLoader = nullptr;
+    QString m_strThumbCacheRoot;
+    int m_nMaxTiles = 3000;
     bool m_bServePending = false; // a scroll asked the loader to serve the screen next
     // The tiles of the folder shown, by full path, so that listing it again (a file changed)
     // shows them at once instead of generic tiles until the loader has been round.

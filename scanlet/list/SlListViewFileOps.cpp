@@ -86,6 +86,7 @@ void CSlListView::OnFileOpDone(bool anyDone)
     // Duplicate files: a comparison reports its result instead of listing again.
     const FileOpRequest &request = GetFileOpRequest();
     if (request.nOperation == FO_COMPARE) {
+        MarkDifferingCandidates(request);
         OnDuplicatesCompared(anyDone, canceled);
         return;
     }

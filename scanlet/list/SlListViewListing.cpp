@@ -40,7 +40,7 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     // folder sizes choose the kind.
     if (archive)
         m_bExpandSubfolders = false;
-    const int kind = archive ? LK_ARCHIVE : ListKindFor(m_strPendingPath);
+    const ListKind kind = archive ? LK_ARCHIVE : ListKindFor(m_strPendingPath);
     if (m_nKind != kind)
         SetListKind(kind);
     else if (m_strPendingPath != m_strCurrentFolder || kind == LK_EXPANDED)
@@ -55,6 +55,18 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     request.strArchivePath = archivePath;
     request.strArchiveFolder = archiveFolder;
     StartListing(request);
+}
+
+void CSlListView::RefreshFolder(const QString &path)
+{
+    m_bForceRelist = true;
+    ShowFolder(path);
+}
+
+void CSlListView::FolderChanged(const QString &path)
+{
+    if (m_nKind != LK_DRIVES && IsAtOrBelow(m_strPendingPath, path))
+        m_bForceRelist = true;
 }
 
 void CSlListView::ShowDrives(DriveRoot root)
@@ -108,7 +120,8 @@ void CSlListView::PollChanges()
     // both cases the change waits for the next poll.
     if (m_bEditing || m_bBusy)
         return;
-    if (!m_watch.TakeChanged() || m_bForceRelist)
+    // A refresh another pane asked for counts as a change; it never holds up the watch's own.
+    if (!m_watch.TakeChanged() && !m_bForceRelist)
         return;
     const QList<int> rows = SelectedRows();
     if (rows.size() > 1)

@@ -19,18 +19,9 @@ namespace {
 
 constexpr int STOPPABLE_STATUS_MS = 150;
 
-QString MountPointOfFolder(QString path)
-{
-    while (!Platform::IsMountRoot(path)) {
-        if (!RemoveFileSpec(path))
-            break;
-    }
-    return path;
-}
-
 } // namespace
 
-int CSlListView::ListKindFor(const QString &folder) const
+ListKind CSlListView::ListKindFor(const QString &folder) const
 {
     if (m_bExpandSubfolders)
         return LK_EXPANDED;
@@ -86,7 +77,7 @@ void CSlListView::TreeSize()
         || m_bStoppable)
         return;
     const QString root = m_hooks.mountPointOf ? m_hooks.mountPointOf(m_strCurrentFolder)
-                                               : MountPointOfFolder(m_strCurrentFolder);
+                                               : MountPointOf(m_strCurrentFolder);
     quint32 cluster = 0;
     if (!GetDiskSpace(root, nullptr, nullptr, &cluster) || cluster == 0)
         return; // a drive whose cluster size cannot be read

@@ -3,6 +3,7 @@
 // list of folders shown as thumbnails.
 #include "scanlet/list/SlListView.h"
 
+#include "common/PathText.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int MAX_LOADER_THREADS = 4;
 // Rows looked at for the screen: more than any screen shows.
 constexpr int MAX_VISIBLE_ROWS = 4000;
-
-// Whether folder is ancestor itself or lies below it (whole path components).
-bool IsAtOrBelow(const QString &folder, const QString &ancestor)
-{
-    if (ancestor.isEmpty() || !folder.startsWith(ancestor))
-        return false;
-    return folder.size() == ancestor.size() || ancestor.endsWith(u'/') || folder[ancestor.size()] == u'/';
-}
 
 } // namespace
 

@@ -2,58 +2,28 @@
 #include "scanlet/list/SlListing.h"
 
 #include "common/PathText.h"
+#include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QMimeDatabase>
 #include <QMutex>
-#include <QThread>
 #include <atomic>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
 
-// Shared between the owner (UI thread) and its worker threads; receiver is cleared when the
-// owner goes, and posting happens under the lock, so nothing is ever posted to a dead object.
+// Shared between the owner (UI thread) and its worker threads; results go back through the
+// owner's mailbox, so nothing is ever posted to an owner that is gone.
 struct CSlListing::Shared {
     QMutex mutex;
-    CSlListing *pReceiver = nullptr;  // under mutex
     Request pending;                  // under mutex
     bool bRunning = false;            // under mutex: a worker thread is in its loop
     std::atomic_int nRestart{0};      // set by every request, read after each entry
-
-    template<typename Fn>
-    void Post(Fn fn)
-    {
-        QMutexLocker lock(&mutex);
-        if (pReceiver)
-            QMetaObject::invokeMethod(pReceiver, [receiver = pReceiver, fn] { fn(receiver); },
-                                      Qt::QueuedConnection);
-    }
+    std::shared_ptr<CWorkerTicket> pTicket; // set once by the owner
 };
 
 namespace {
-
-// A thread that nobody waits for: its work reports back through Shared::Post, and the thread
-// object deletes itself when the work is done. An owner that goes away while a call hangs (a
-// dead network mount) does not hang with it.
-template<typename Fn>
-void StartThread(const QString &name, Fn fn)
-{
-    QThread *thread = QThread::create(std::move(fn));
-    thread->setObjectName(name);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-}
-
-QString MountPointOf(QString path)
-{
-    while (!Platform::IsMountRoot(path)) {
-        if (!RemoveFileSpec(path))
-            break;
-    }
-    return path;
-}
 
 QString FreeSpaceText(const QString &folder)
 {
@@ -100,13 +70,13 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     result.pList = std::move(list);
 }
 
-void RunWorker(std::shared_ptr<CSlListing::Shared> shared)
+void RunWorker(CSlListing *owner, std::shared_ptr<CSlListing::Shared> shared)
 {
     for (;;) {
         CSlListing::Request request;
         {
             QMutexLocker lock(&shared->mutex);
-            if (!shared->nRestart.load() || !shared->pReceiver) {
+            if (!shared->nRestart.load() || shared->pTicket->IsStopped()) {
                 shared->bRunning = false;
                 return;
             }
@@ -125,7 +95,7 @@ void RunWorker(std::shared_ptr<CSlListing::Shared> shared)
         }
         if (shared->nRestart.load())
             continue; // superseded: the newer request is listed instead
-        shared->Post([result](CSlListing *owner) { Q_EMIT owner->Listed(result); });
+        shared->pTicket->Post([owner, result] { Q_EMIT owner->Listed(result); });
     }
 }
 
@@ -134,16 +104,15 @@ void RunWorker(std::shared_ptr<CSlListing::Shared> shared)
 CSlListing::CSlListing(QObject *parent)
     : QObject(parent)
     , m_pShared(std::make_shared<Shared>())
+    , m_mailbox(this)
 {
-    m_pShared->pReceiver = this;
+    m_pShared->pTicket = m_mailbox.Ticket();
 }
 
 CSlListing::~CSlListing()
 {
-    Shared *shared = m_pShared.get();
-    QMutexLocker lock(&shared->mutex);
-    shared->pReceiver = nullptr;
-    shared->nRestart.store(1); // a running pass stops reading and its worker ends
+    m_mailbox.Stop();
+    m_pShared->nRestart.store(1); // a running pass stops reading and its worker ends
 }
 
 void CSlListing::Start(const Request &request)
@@ -154,7 +123,7 @@ void CSlListing::Start(const Request &request)
     if (m_pShared->bRunning)
         return;
     m_pShared->bRunning = true;
-    StartThread(u"list worker"_s, [shared = m_pShared] { RunWorker(shared); });
+    StartWorkerThread(u"list worker"_s, [this, shared = m_pShared] { RunWorker(this, shared); });
 }
 
 void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)
@@ -162,16 +131,14 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
     for (int i = 0; i < drives.size(); ++i) {
         if (drives[i].bRemovable)
             continue;
-        StartThread(u"drive space"_s, [shared = m_pShared, generation, i, path = drives[i].strPath] {
+        StartWorkerThread(u"drive space"_s, [this, shared = m_pShared, generation, i, path = drives[i].strPath] {
             QString total;
             QString free;
             quint32 cluster = 0;
             if (!GetDiskSpaceText(path, &total, &free, &cluster))
                 return;
             const QString clusterText = FormatNumber(cluster);
-            shared->Post([=](CSlListing *owner) {
-                Q_EMIT owner->DriveSpace(generation, i, total, free, clusterText);
-            });
+            shared->pTicket->Post([=, this] { Q_EMIT DriveSpace(generation, i, total, free, clusterText); });
         });
     }
 }
@@ -179,8 +146,8 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
                            bool direction)
 {
-    StartThread(u"list sort"_s, [shared = m_pShared, generation, list, columnKey, direction] {
+    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction] {
         auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction));
-        shared->Post([=](CSlListing *owner) { Q_EMIT owner->Sorted(generation, list, order); });
+        shared->pTicket->Post([=, this] { Q_EMIT Sorted(generation, list, order); });
     });
 }

@@ -6,6 +6,7 @@
 #include "scanlet/archive/SlFindFiles.h"
 #include "scanlet/list/SlRowSort.h"
 #include "scanlet/list/SlShellInfo.h"
+#include "common/WorkerMailbox.h"
 
 #include <QObject>
 #include <memory>
@@ -78,4 +79,5 @@ public:
 
 private:
     std::shared_ptr<Shared> m_pShared;
+    CWorkerMailbox m_mailbox;
 };

@@ -236,17 +236,17 @@ void CMainFrame::ListDrives(DriveRoot root)
 
 void CMainFrame::ClearList()
 {
-    m_pList->SetListKind(0);
+    m_pList->SetListKind(LK_FILES);
 }
 
 void CMainFrame::SetListSelectName(const QString &name)
 {
-    m_pList->m_strSelectName = name;
+    m_pList->SetSelectName(name);
 }
 
-void CMainFrame::ForceListRelist()
+void CMainFrame::FolderChanged(const QString &path)
 {
-    m_pList->m_bForceRelist = true;
+    m_pList->FolderChanged(path);
 }
 
 void CMainFrame::UpdateListStatus()

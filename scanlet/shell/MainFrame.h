@@ -71,7 +71,7 @@ public:
     void ListDrives(DriveRoot root) override;
     void ClearList() override;
     void SetListSelectName(const QString &name) override;
-    void ForceListRelist() override;
+    void FolderChanged(const QString &path) override;
     void UpdateListStatus() override;
 
 protected:

@@ -259,7 +259,6 @@ void CMainFrame::SetViewMode(int mode)
 void CMainFrame::ToggleRealName()
 {
     m_settings.m_nViewStyle ^= VIEWSTYLE_REAL_NAME;
-    m_pList->m_bForceRelist = true;
     m_pList->ShowFolder();
 }
 
@@ -273,7 +272,7 @@ void CMainFrame::UpdateCommands()
     if (m_actions.isEmpty() || !m_pToolBar)
         return;
     const int kind = m_pList->Kind();
-    const bool drives = kind == 3;
+    const bool drives = kind == LK_DRIVES;
     auto set = [this](int id, bool enabled) { m_actions[id]->setEnabled(enabled && !IsLater(id)); };
     set(ID_BACK, m_history.CanGoBack());
     set(ID_FORWARD, m_history.CanGoForward());
@@ -288,8 +287,8 @@ void CMainFrame::UpdateCommands()
         set(id, false);
     // Folder sizes, Expand Subfolders, duplicates.
     const bool stoppable = m_pList->IsStoppable();
-    set(ID_TREE_SIZE, kind >= 0 && !drives && kind != 4 && !stoppable);
-    set(ID_EXPAND_SUBFOLDERS, kind >= 0 && !drives && kind != 4);
+    set(ID_TREE_SIZE, kind >= 0 && !drives && kind != LK_ARCHIVE && !stoppable);
+    set(ID_EXPAND_SUBFOLDERS, kind >= 0 && !drives && kind != LK_ARCHIVE);
     set(ID_STOP, stoppable);
     set(ID_SELECT_DUPLICATES, m_pList->CanSelectDuplicates());
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());

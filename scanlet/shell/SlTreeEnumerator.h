@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "common/platform/Subfolders.h"
 
 #include <QObject>
 #include <QString>
-#include <QThread>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// Reads the subfolders of one folder at a time on its own thread. Requests queue up in the
-// order given; none is dropped. Results come back, sorted by name, through the callback on
+// Reads the subfolders of one folder at a time on a thread of its own. Requests queue up in
+// the order given; none is dropped. Results come back, sorted by name, through the callback on
 // the thread that owns the receiver.
 class CSlTreeEnumerator
 {
@@ -26,20 +25,22 @@ public:
     };
     using Callback = std::function<void(std::shared_ptr<Result> result)>;
 
-    // receiver: the object on whose thread callback runs; callbacks stop with it.
+    // receiver: the object on whose thread callback runs; callbacks stop with the enumerator.
     CSlTreeEnumerator(QObject *receiver, Callback callback);
-    // Stops a listing under way early and waits for the thread.
+    // Stops a listing under way early without waiting for it; what it finds is dropped.
     ~CSlTreeEnumerator();
 
     void Request(quint64 id, const QString &path);
     // Requests given and not yet answered (decremented just before each callback).
     int Pending() const { return m_nPending; }
 
+    struct Queue; // shared with the thread (defined in the source file)
+
 private:
-    QObject *m_pReceiver;
+    void Deliver(const std::shared_ptr<Result> &result);
+
     Callback m_fnCallback;
-    QThread m_thread;
-    QObject *m_pContext; // lives on m_thread; requests are queued calls to it
-    std::atomic<bool> m_bStop{false};
+    CWorkerMailbox m_mailbox;
+    std::shared_ptr<Queue> m_pQueue;
     int m_nPending = 0; // user-interface thread only
 };

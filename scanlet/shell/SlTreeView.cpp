@@ -177,7 +177,7 @@ void CSlTreeView::RefreshItem(CSlTreeNode *node, bool read)
         }
     }
     m_bSuppressSelection = false;
-    m_host.ForceListRelist();
+    m_host.FolderChanged(node->strPath);
     if (selectedInside)
         Select(node);
 }

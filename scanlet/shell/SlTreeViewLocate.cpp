@@ -5,17 +5,8 @@
 
 #include "common/PrintfText.h"
 #include "scanlet/list/SlStrings.h"
+#include "common/PathText.h"
 #include "scanlet/shell/SlTreeModel.h"
-
-namespace {
-// True when path is folder or lies below it (exact compare: names are case-sensitive).
-bool IsAtOrBelow(const QString &path, const QString &folder)
-{
-    if (folder == u'/')
-        return path.startsWith(u'/');
-    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == u'/');
-}
-} // namespace
 
 void CSlTreeView::SelectPath(const QString &path)
 {

@@ -33,13 +33,6 @@ constexpr int AUTO_SCROLL_MS = 100;
 constexpr int SCROLL_BAND_TOP = 15;    // y at or above: scroll up
 constexpr int SCROLL_BAND_BOTTOM = 16; // within this many pixels of the bottom: scroll down
 
-QString ParentFolder(const QString &path)
-{
-    QString parent = path;
-    RemoveFileSpec(parent);
-    return parent;
-}
-
 } // namespace
 
 void CSlTreeView::InitOps()
@@ -274,8 +267,10 @@ void CSlTreeView::OnTreeFileOpDone(bool anyDone)
     DestroyFileOpDialog();
     if (!anyDone)
         return;
-    m_host.ForceListRelist();
     CSlTreeNode *node = m_pModel->NodeById(m_nOpNode);
+    m_host.FolderChanged(ParentFolder(m_strOpSource));
+    if (node)
+        m_host.FolderChanged(node->strPath);
     if (m_nOpKind == FO_DELETE) {
         if (node && node->pParent)
             RefreshItem(node->pParent, true);
@@ -359,7 +354,7 @@ bool CSlTreeView::CommitRename(CSlTreeNode *node, const QString &name)
     // The parent is read again and the folder shown under its new name.
     const bool wasSelected = SelectedNode() == node;
     CSlTreeNode *parent = node->pParent;
-    m_host.ForceListRelist();
+    m_host.FolderChanged(parent->strPath);
     QMetaObject::invokeMethod(this, [this, parentId = parent->nId, newPath, wasSelected] {
         if (CSlTreeNode *p = m_pModel->NodeById(parentId))
             RefreshItem(p, true);

@@ -25,8 +25,9 @@ public:
     // Forwarded to the list view.
     virtual void ListFolder(const QString &path, bool byPath) = 0; // ShowFolder(path, byPath)
     virtual void ListDrives(DriveRoot root) = 0;                   // the kind-3 listing of a root
-    virtual void ClearList() = 0;                                  // SetListKind(0)
+    virtual void ClearList() = 0;                                  // SetListKind(LK_FILES)
     virtual void SetListSelectName(const QString &name) = 0;       // entry to select next listing
-    virtual void ForceListRelist() = 0;                            // next same-folder listing runs
+    // The tree read path again or changed it; the list decides whether its folder is affected.
+    virtual void FolderChanged(const QString &path) = 0;
     virtual void UpdateListStatus() = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/thumbs/SlThumbLoader.h"
 
+#include "common/WorkerMailbox.h"
 #include "common/platform/FileHandle.h"
 #include "common/platform/FileTime.h"
 #include "scanlet/thumbs/SlThumbCache.h"
@@ -12,15 +13,14 @@
 #include <atomic>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
+// One run, shared by the UI thread and the run's threads; the last thread to end frees it.
 struct CSlThumbLoader::Run {
     CSlThumbLoader::Job job;
     CSlThumbCache cache;
-    std::atomic_bool bStop{false};
-    std::vector<std::thread> aThreads;
+    std::shared_ptr<CWorkerTicket> pTicket; // stopped when the run is; its flag ends the threads
 
     QMutex mutex;                        // guards everything below
     CSlThumbQueue queue;
@@ -95,7 +95,7 @@ bool ServeThumbnail(CSlThumbLoader::Run &run, const CSlFindFiles &list, qint32 i
         return false;
     const SlThumbSource source{list.GetFullPath(index), MTimeSeconds(entry.m_ftLastWrite), entry.m_nFileSize};
     QImage picture;
-    if (SlThumb::CachedPicture(run.cache, source, &run.bStop, picture) != SlThumb::Made::Picture)
+    if (SlThumb::CachedPicture(run.cache, source, &run.pTicket->StopFlag(), picture) != SlThumb::Made::Picture)
         return false;
     result.tile = SlThumb::MakeTile(picture, run.job.background);
     return true;
@@ -122,51 +122,52 @@ void CSlThumbLoader::Start(Job job)
     for (qint32 entry : job.aKnown)
         run->queue.MarkTaken(entry);
     run->job = std::move(job);
+    run->pTicket = m_mailbox.Open();
     const int threads = std::max(1, run->job.nThreads);
     run->nActive = threads;
     m_pRun = run;
-    for (int i = 0; i < threads; ++i) {
-        run->aThreads.emplace_back([this, run] {
-            // A little below the UI thread, so that painting wins a shared core.
-            ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
-            const CSlFindFiles &list = *run->job.pList;
-            while (!run->bStop.load()) {
-                qint32 entry;
-                {
-                    QMutexLocker lock(&run->mutex);
-                    entry = run->queue.Take();
-                }
-                if (entry < 0)
-                    break;
-                SlThumbResult result;
-                result.nEntry = entry;
-                const bool found = run->job.bThumbnails ? ServeThumbnail(*run, list, entry, result)
-                                                        : ServeOwnIcon(list, entry, run->bStop, result);
-                if (!found || run->bStop.load())
-                    continue;
-                QMutexLocker lock(&run->mutex);
-                run->aPending.push_back(std::move(result));
-                if (!run->bDeliveryPosted) {
-                    run->bDeliveryPosted = true;
-                    QMetaObject::invokeMethod(this, [this, run] { Deliver(run); }, Qt::QueuedConnection);
-                }
-            }
+    for (int i = 0; i < threads; ++i)
+        StartWorkerThread(u"thumbnails"_s, [this, run] { Serve(run); });
+}
+
+void CSlThumbLoader::Serve(const std::shared_ptr<Run> &run)
+{
+    // A little below the UI thread, so that painting wins a shared core.
+    ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
+    const CSlFindFiles &list = *run->job.pList;
+    const std::atomic_bool &stop = run->pTicket->StopFlag();
+    while (!stop.load()) {
+        qint32 entry;
+        {
             QMutexLocker lock(&run->mutex);
-            if (--run->nActive == 0 && !run->bStop.load())
-                QMetaObject::invokeMethod(this, [this, run] { End(run); }, Qt::QueuedConnection);
-        });
+            entry = run->queue.Take();
+        }
+        if (entry < 0)
+            break;
+        SlThumbResult result;
+        result.nEntry = entry;
+        const bool found = run->job.bThumbnails ? ServeThumbnail(*run, list, entry, result)
+                                                : ServeOwnIcon(list, entry, stop, result);
+        if (!found || stop.load())
+            continue;
+        QMutexLocker lock(&run->mutex);
+        run->aPending.push_back(std::move(result));
+        if (!run->bDeliveryPosted) {
+            run->bDeliveryPosted = true;
+            run->pTicket->Post([this, run] { Deliver(run); });
+        }
     }
+    QMutexLocker lock(&run->mutex);
+    if (--run->nActive == 0)
+        run->pTicket->Post([this, run] { End(run); });
 }
 
 void CSlThumbLoader::Stop()
 {
-    const std::shared_ptr<Run> run = std::move(m_pRun);
+    // The threads end at their next look at the flag; nobody waits for them, and what they
+    // still find is dropped with the ticket.
+    m_mailbox.Stop();
     m_pRun.reset();
-    if (!run)
-        return;
-    run->bStop.store(true);
-    for (std::thread &thread : run->aThreads)
-        thread.join();
 }
 
 bool CSlThumbLoader::IsRunning() const
@@ -201,9 +202,6 @@ void CSlThumbLoader::End(const std::shared_ptr<Run> &run)
     if (run != m_pRun)
         return;
     Deliver(run);
-    for (std::thread &thread : run->aThreads)
-        thread.join(); // all have returned from their loops; this only reaps them
-    run->aThreads.clear();
     run->bEnded = true;
     Q_EMIT Finished(run->job.nGeneration);
 }

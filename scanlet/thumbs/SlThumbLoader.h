@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "scanlet/archive/SlFindFiles.h"
 
 #include <QColor>
@@ -42,8 +43,8 @@ public:
 
     // Stops any run, then serves job.
     void Start(Job job);
-    // Ends the run and waits for its threads; a thread ends at its next read (a picture being
-    // decoded is abandoned), so this takes milliseconds. Results not yet delivered are dropped.
+    // Ends the run without waiting for its threads: each ends at its next look at the run's
+    // stop flag (a picture being decoded is abandoned). Results not yet delivered are dropped.
     void Stop();
     // A run was started and has not delivered everything yet.
     bool IsRunning() const;
@@ -59,8 +60,10 @@ public:
     struct Run; // shared with the threads (defined in the source file)
 
 private:
+    void Serve(const std::shared_ptr<Run> &run); // a run's thread
     void Deliver(const std::shared_ptr<Run> &run);
     void End(const std::shared_ptr<Run> &run);
 
     std::shared_ptr<Run> m_pRun;
+    CWorkerMailbox m_mailbox{this};
 };

@@ -55,20 +55,22 @@ struct ListWindow {
     {
         settings.m_nViewStyle = viewStyle;
         view = std::make_unique<CSlListView>(settings, host);
-        view->m_hooks.showError = [this](QWidget *, const QString &text) { errors.append(text); };
-        view->m_hooks.openFile = [this](const QString &path, const QString &) {
+        CSlListView::Hooks hooks = view->CurrentHooks();
+        hooks.showError = [this](QWidget *, const QString &text) { errors.append(text); };
+        hooks.openFile = [this](const QString &path, const QString &) {
             if (desktopOpens)
                 opened.append(path);
             return desktopOpens;
         };
-        view->m_hooks.openAsText = [this](const QString &path) {
+        hooks.openAsText = [this](const QString &path) {
             openedAsText.append(path);
             return true;
         };
-        view->m_hooks.startDetached = [this](const QString &program, const QString &folder) {
+        hooks.startDetached = [this](const QString &program, const QString &folder) {
             started.append(program + QStringLiteral(" @ ") + folder);
             return programsStart;
         };
+        view->SetHooks(hooks);
         view->resize(800, 600);
         view->show();
     }
@@ -76,8 +78,7 @@ struct ListWindow {
     // Lists folder and waits until it is shown (or failed).
     bool Show(const QString &folder)
     {
-        view->m_bForceRelist = true;
-        view->ShowFolder(folder);
+        view->RefreshFolder(folder);
         return Settle();
     }
     bool Settle()

@@ -30,7 +30,9 @@ struct DupWindow : ListWindow {
     DupWindow()
     {
         InstallPromptHandler(&prompt);
-        view->m_hooks.showInfo = [this](QWidget *, const QString &text) { infos.append(text); };
+        CSlListView::Hooks hooks = view->CurrentHooks();
+        hooks.showInfo = [this](QWidget *, const QString &text) { infos.append(text); };
+        view->SetHooks(hooks);
     }
     ~DupWindow() { InstallPromptHandler(nullptr); }
 

@@ -29,7 +29,6 @@ QStringList NamesWithFolders(const ListWindow &window)
 bool StartExpanded(ListWindow &window, const QString &folder)
 {
     window.view->ShowFolder(folder);
-    window.view->m_bForceRelist = true;
     window.view->ToggleExpandSubfolders();
     return window.view->IsExpandSubfolders() && window.view->Kind() == LK_EXPANDED;
 }

@@ -240,7 +240,9 @@ namespace {
 // A list window whose Tree Size computes the test's folder as a drive of its own.
 void TreatAsDrive(ListWindow &window, const QString &root)
 {
-    window.view->m_hooks.mountPointOf = [root](const QString &) { return root; };
+    CSlListView::Hooks hooks = window.view->CurrentHooks();
+    hooks.mountPointOf = [root](const QString &) { return root; };
+    window.view->SetHooks(hooks);
 }
 
 bool RunTreeSize(ListWindow &window)

@@ -122,13 +122,13 @@ void tst_SlListStatus::preselectFromPath()
     ListWindow window;
     QVERIFY(window.Show(tree.Path(u"sub/deeper"_s)));
     window.view->PreselectFromPath(tree.Path(u"sub/deep"_s)); // no ancestor: nothing
-    QCOMPARE(window.view->m_strSelectName, QString());
+    QCOMPARE(window.view->SelectName(), QString());
     window.view->PreselectFromPath(tree.Root());
-    QCOMPARE(window.view->m_strSelectName, u"sub"_s);
+    QCOMPARE(window.view->SelectName(), u"sub"_s);
     QVERIFY(window.Show(tree.Root()));
     QCOMPARE(window.view->SelectedCount(), 1);
     QCOMPARE(window.view->GetCopyTitle(), u"0 sub"_s);
-    QCOMPARE(window.view->m_strSelectName, QString());
+    QCOMPARE(window.view->SelectName(), QString());
 }
 
 REGISTER_TEST(tst_SlListStatus)

@@ -200,8 +200,7 @@ void tst_SlListing::sameFolderNotRelistedUnlessForced()
     window.view->ShowFolder(tree.Root());
     QVERIFY(!window.view->IsBusy());
     QCOMPARE(window.Model().rowCount(), 1);
-    window.view->m_bForceRelist = true;
-    window.view->ShowFolder(tree.Root());
+    window.view->RefreshFolder(tree.Root());
     QVERIFY(window.Settle());
     QCOMPARE(window.Model().rowCount(), 2);
 }

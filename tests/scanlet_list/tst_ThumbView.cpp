@@ -36,7 +36,7 @@ struct ThumbWindow : ListWindow {
     explicit ThumbWindow(const TestTree &tree, int viewStyle = 1)
         : ListWindow(viewStyle)
     {
-        view->m_strThumbCacheRoot = tree.Path(u"cache/thumbnails"_s);
+        view->SetThumbCacheRoot(tree.Path(u"cache/thumbnails"_s));
     }
     bool LoaderDone() const
     {
@@ -184,7 +184,7 @@ private Q_SLOTS:
         const QString root = tree.Root();
         ThumbWindow window(tree);
         QTemporaryDir cacheDir;
-        window.view->m_strThumbCacheRoot = cacheDir.path() + u"/thumbnails"_s;
+        window.view->SetThumbCacheRoot(cacheDir.path() + u"/thumbnails"_s);
         QVERIFY(window.Show(root));
         window.view->SetViewMode(2);
         QVERIFY(window.Settle());
@@ -201,7 +201,7 @@ private Q_SLOTS:
             QCOMPARE(window.ImageOf(name), -1);
             QCOMPARE(window.Decoration(name).size(), QSize(96, 80));
         }
-        const QString cache = window.view->m_strThumbCacheRoot;
+        const QString cache = window.view->ThumbCacheRoot();
         QCOMPARE(CountFiles(cache + u"/normal"_s), pictures.size());
         QCOMPARE(CountFiles(cache + u"/fail/scanlet"_s), 1);
         QVERIFY(QFile::exists(CSlThumbCache(cache).NormalPath(tree.Path(u"photo3.jpg"_s))));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         // Another view (a new start of the program) finds them all in the cache.
         const QMap<QString, quint64> written = Inodes(cache + u"/normal"_s);
         ThumbWindow second(tree);
-        second.view->m_strThumbCacheRoot = cache;
+        second.view->SetThumbCacheRoot(cache);
         QVERIFY(second.Show(root));
         second.view->SetViewMode(2);
         QVERIFY(second.Settle());
@@ -260,7 +260,7 @@ private Q_SLOTS:
             QVERIFY(window.ImageOf(decoded) >= 0);
             QCOMPARE(window.Decoration(decoded).toImage().pixelColor(48, 40), color);
         }
-        QCOMPARE(CountFiles(window.view->m_strThumbCacheRoot + u"/normal"_s), 2);
+        QCOMPARE(CountFiles(window.view->ThumbCacheRoot() + u"/normal"_s), 2);
     }
 
     void farPicturesAreDroppedAndComeBack()
@@ -270,7 +270,7 @@ private Q_SLOTS:
             tree.MakeFile(u"p%1.png"_s.arg(i, 2, 10, QLatin1Char('0')), Encoded(40, 30, "png"));
         ThumbWindow window(tree);
         window.view->resize(260, 280); // a few tiles on screen
-        window.view->m_nMaxTiles = 12;
+        window.view->SetMaxTiles(12);
         QVERIFY(window.Show(tree.Root()));
         window.view->SetViewMode(2);
         QVERIFY(window.Settle());
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(window.ImageOf(u"p00.png"_s), -1);
         QCOMPARE(window.Decoration(u"p59.png"_s).toImage().pixelColor(48, 40), QColor(Qt::red));
         // Everything came from the cache: one picture per photo was written.
-        QCOMPARE(CountFiles(window.view->m_strThumbCacheRoot + u"/normal"_s), 60);
+        QCOMPARE(CountFiles(window.view->ThumbCacheRoot() + u"/normal"_s), 60);
 
         window.view->ItemView()->scrollToTop();
         QTRY_VERIFY(window.ImageOf(u"p00.png"_s) >= 0);

@@ -29,7 +29,7 @@ public:
     }
     void ClearList() override { calls << QStringLiteral("ClearList:"); }
     void SetListSelectName(const QString &name) override { calls << QStringLiteral("SetListSelectName:") + name; }
-    void ForceListRelist() override { calls << QStringLiteral("ForceListRelist:"); }
+    void FolderChanged(const QString &path) override { calls << QStringLiteral("FolderChanged:") + path; }
     void UpdateListStatus() override { calls << QStringLiteral("UpdateListStatus:"); }
 
     int Count(const QString &call) const { return int(calls.count(call)); }

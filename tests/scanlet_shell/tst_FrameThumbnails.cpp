@@ -32,7 +32,7 @@ private Q_SLOTS:
         CMainFrame frame(settings);
         frame.SetErrorHandler([](const QString &text) { QFAIL(qPrintable(text)); });
         CSlListView *list = frame.List();
-        list->m_strThumbCacheRoot = tree.Path(u"cache/thumbnails"_s);
+        list->SetThumbCacheRoot(tree.Path(u"cache/thumbnails"_s));
         frame.show();
         frame.InitialUpdate();
         QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 2, WAIT_MS);

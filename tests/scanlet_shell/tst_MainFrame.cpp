@@ -9,6 +9,7 @@
 #include "scanlet/shell/FrameCommands.h"
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/SlTreeView.h"
+#include "tests/scanlet_shell/RecordingTreeHost.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void splitterSizesCombo();
     void copyPath();
     void placement();
+    void listNoticesChangesAfterTreeRefresh();
 };
 
 void tst_MainFrame::opensStartFolder()
@@ -253,6 +257,36 @@ void tst_MainFrame::placement()
     // Maximized, the restored rectangle is what is kept.
     QCOMPARE(saved.m_bMaximized, 1);
     QCOMPARE(saved.m_rcWindow.size(), QSize(500, 350));
+}
+
+void tst_MainFrame::listNoticesChangesAfterTreeRefresh()
+{
+    // A drop onto another folder in the tree refreshes that folder; the list goes on showing
+    // what other programs change in its own folder.
+    TestTree tree({u"a/one.txt=1"_s, u"b/"_s, u"dropped.txt=d"_s});
+    Frame f(tree.Path(u"a"_s));
+    CSlListView *list = f.frame->List();
+    QTRY_COMPARE_WITH_TIMEOUT(list->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 1, WAIT_MS);
+    CSlTreeView *treeView = f.frame->Tree();
+    QTRY_VERIFY_WITH_TIMEOUT(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)), WAIT_MS);
+    const QModelIndex target = treeView->TreeModel()->IndexOf(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)));
+    treeView->scrollTo(target);
+    const QPoint pos = treeView->visualRect(target).center();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(tree.Path(u"dropped.txt"_s))});
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(treeView->viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(treeView->viewport(), &move);
+    QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(treeView->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(tree.Exists(u"b/dropped.txt"_s) && !treeView->IsFileOpBusy(), WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!treeView->IsBusy() && !list->IsBusy(), WAIT_MS);
+    QCOMPARE(list->CurrentFolder(), tree.Path(u"a"_s));
+    tree.MakeFile(u"a/two.txt"_s, "2");
+    QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 2, WAIT_MS);
 }
 
 REGISTER_TEST(tst_MainFrame)

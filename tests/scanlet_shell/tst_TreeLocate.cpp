@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_host->Calls(u"ShowError:"_s), QStringList{NotFoundText(P(target))});
         QCOMPARE(m_view->SelectedPath(), P(deepest));
-        QCOMPARE(m_host->Count(u"ForceListRelist:"_s), 1);
+        QCOMPARE(m_host->Calls(u"FolderChanged:"_s).size(), 1);
         QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(deepest));
     }
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_view->SelectedPath(), P(u"a/b/new"_s));
         QVERIFY(m_host->Calls(u"ShowError:"_s).isEmpty());
-        QCOMPARE(m_host->Count(u"ForceListRelist:"_s), 1);
+        QCOMPARE(m_host->Calls(u"FolderChanged:"_s).size(), 1);
     }
 
     // A newer path replaces a walk under way.
@@ -207,7 +207,7 @@ private Q_SLOTS:
         m_view->RefreshSelected();
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_view->SelectedPath(), P(u"a"_s));
-        QCOMPARE(m_host->Count(u"ForceListRelist:"_s), 1);
+        QCOMPARE(m_host->Calls(u"FolderChanged:"_s).size(), 1);
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a"_s)});
         QCOMPARE(ChildNames(*m_view->TreeModel(), P(u"a"_s)), (QStringList{u"b"_s, u"leaf"_s, u"loop"_s}));
         QVERIFY(m_view->isExpanded(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a"_s)))));
