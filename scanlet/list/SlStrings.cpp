@@ -80,6 +80,7 @@ QString LoadSlString(int id)
     case IDS_SL_MENU_PASTE: return u"&Paste"_s;
     case IDS_SL_MENU_DELETE: return u"&Delete"_s;
     case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
+    case IDS_SL_MOUNT_LEFT: return u"\"%s\" is a mount point: it and the file system mounted there were left alone."_s;
     case IDS_SL_DUP_NO_SAME_SIZE: return u"同一サイズのファイルが見つかりません。"_s;
     case IDS_SL_DUP_ASK_COMPARE: return u"%d個のファイルが他のファイルと同一サイズです。\n内容を比較しますか？"_s;
     case IDS_SL_DUP_FOUND: return u"%d個のファイルが他のファイルと同一です。"_s;

@@ -84,6 +84,7 @@ enum SlStringId : int {
     IDS_SL_MENU_PASTE,
     IDS_SL_MENU_DELETE,
     IDS_SL_NOTHING_TO_PASTE,
+    IDS_SL_MOUNT_LEFT,               // "%s": a mount point a Delete or Move leaves alone
 
     // Folder sizes, Expand Subfolders and duplicate files.
     IDS_SL_DUP_NO_SAME_SIZE = 40103,
