@@ -28,7 +28,12 @@ constexpr int MOVE_SETTLE_MS = 250;
 void CMainFrame::ApplyPlacement()
 {
     QRect saved = m_settings.m_rcWindow;
-    resize(saved.isEmpty() ? DEFAULT_SIZE : saved.size());
+    const QScreen *home = QGuiApplication::screenAt(saved.center());
+    if (!home)
+        home = QGuiApplication::primaryScreen();
+    // Never larger than the screen it opens on, whatever was stored.
+    const QSize room = home ? home->availableGeometry().size() : saved.size();
+    resize(saved.isEmpty() ? DEFAULT_SIZE.boundedTo(room) : saved.size().boundedTo(room));
     // Only the first browser takes its saved place; later ones let the window manager choose,
     // so two windows do not cover each other exactly.
     if (!saved.isEmpty() && m_settings.m_bFirstInstance) {
@@ -38,7 +43,7 @@ void CMainFrame::ApplyPlacement()
     }
     m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
     statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
-    const int split = std::max(m_settings.m_nSplitPos, 40);
+    const int split = std::clamp(m_settings.m_nSplitPos, 40, std::max(40, width() - 100));
     m_pSplitter->setSizes({split, std::max(width() - split, 100)});
     m_pToolBar->SetComboWidth(split);
 
