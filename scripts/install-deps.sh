@@ -12,6 +12,7 @@ packages=(
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them
     xvfb xdotool  # the folder-pick test drives both programs on a virtual X server
+    libfuse3-dev fuse3  # a file system that stops answering stands in for a dead share in tests
 )
 
 missing=()
