@@ -24,7 +24,8 @@ inline size_t qHash(const FileIdentity &identity, size_t seed = 0)
 bool GetFileIdentity(const QString &path, FileIdentity &identity);
 
 // True when folder is path itself or one of the folders above it, as the kernel resolves path
-// (links, "..", bind mounts of the folder itself). False when path cannot be resolved.
+// (links, "..", bind mounts of the folder itself); a path that does not exist counts by its
+// nearest existing ancestor.
 bool IsAtOrBelowFolder(const QString &path, const FileIdentity &folder);
 
 // True when path exists and is no regular file (links followed): a fifo, socket, device or

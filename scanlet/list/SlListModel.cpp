@@ -283,9 +283,10 @@ void CSlListModel::OnSniffed(const QString &path, qint64 entryIndex, const QStri
     if (!g_fileList || entryIndex >= qint64(g_shellInfo.size()) || g_fileList->GetFullPath(entryIndex) != path)
         return;
     g_shellInfo[size_t(entryIndex)].iconIndex = m_types.ByMimeName(mimeName);
+    // Not the name's column: a change there resets an open rename editor to the old name.
     const qint32 row = RowOfEntry(entryIndex);
-    if (row >= 0)
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (row >= 0 && columnCount() > 1)
+        Q_EMIT dataChanged(index(row, 1), index(row, columnCount() - 1));
 }
 
 QVariant CSlListModel::data(const QModelIndex &index, int role) const
