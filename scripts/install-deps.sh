@@ -13,6 +13,7 @@ packages=(
     attr acl  # the metadata tests read extended attributes and ACLs as users see them
     xvfb xdotool  # the folder-pick test drives both programs on a virtual X server
     desktop-file-utils appstream man-db  # the packaging test validates entries, metainfo, man pages
+    libfuse3-dev fuse3  # a file system that stops answering stands in for a dead share in tests
     "$@"
 )
 

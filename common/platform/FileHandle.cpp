@@ -91,15 +91,40 @@ bool FileHandle::CheckTypeBeyond(qint64 got)
 
 bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
 {
+    if (m_fd >= 0)
+        Close();
+    m_unchecked = -1;
     AtPath at;
-    const int fd = OpenNoFollow(path, anchor, at);
-    if (fd < 0)
+    if (!ResolveAt(anchor, EncodeName(path), at))
         return false;
+    // Looked at before it is opened: opening a device or a fifo can have effects of its own.
+    // An O_PATH handle opens nothing; the file is then opened through it, so what is read is
+    // the regular file that was looked at even if the name is swapped meanwhile.
+    const int pathFd = ::openat(at.Fd(), at.name.constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+    if (pathFd < 0)
+        return FailAt(errno, at);
     struct stat &st = m_st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
+    if (::fstat(pathFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int type = st.st_mode & S_IFMT;
+        ::close(pathFd);
+        if (type == S_IFLNK)
+            return FailAt(ELOOP, at);
+        return FailWith(type == S_IFDIR ? ERROR_ACCESS_DENIED : ERROR_NOT_SUPPORTED);
+    }
+    const dev_t device = st.st_dev;
+    const ino_t inode = st.st_ino;
+    const QByteArray viaProc = "/proc/self/fd/" + QByteArray::number(pathFd);
+    // O_NONBLOCK as before: a file under a lease refuses at once instead of waiting for it.
+    int fd = ::open(viaProc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) // no /proc: by name, checked below
+        fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int err = errno;
+    ::close(pathFd);
+    if (fd < 0)
+        return err == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : FailAt(err, at);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode) {
         ::close(fd);
-        return FailWith(folder ? ERROR_ACCESS_DENIED : ERROR_NOT_SUPPORTED);
+        return FailWith(ERROR_NOT_SUPPORTED);
     }
     // Worth a system call only where read-ahead has room to help.
     if (st.st_size >= LARGE_FILE)

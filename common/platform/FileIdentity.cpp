@@ -3,6 +3,8 @@
 
 #include "common/platform/NameCodec.h"
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -15,6 +17,29 @@ bool GetFileIdentity(const QString &path, FileIdentity &identity)
     identity.device = quint64(status.st_dev);
     identity.inode = quint64(status.st_ino);
     return true;
+}
+
+bool IsAtOrBelowFolder(const QString &path, const FileIdentity &folder)
+{
+    // A path that does not exist (yet) is resolved through its nearest existing ancestor.
+    char resolved[PATH_MAX];
+    QByteArray existing = EncodeName(path);
+    while (!::realpath(existing.constData(), resolved)) {
+        const qsizetype slash = existing.lastIndexOf('/');
+        if (slash <= 0)
+            return false;
+        existing.truncate(slash);
+    }
+    QByteArray chain(resolved);
+    for (;;) {
+        struct stat status;
+        if (::stat(chain.isEmpty() ? "/" : chain.constData(), &status) == 0 && quint64(status.st_dev) == folder.device
+            && quint64(status.st_ino) == folder.inode)
+            return true;
+        if (chain.isEmpty() || chain == "/")
+            return false;
+        chain.truncate(chain.lastIndexOf('/'));
+    }
 }
 
 bool IsNonRegularFile(const QString &path)

@@ -332,6 +332,42 @@ bool IsSameFileSystem(const QString &a, const QString &b)
     return StatNearestExisting(EncodeName(a), sa) && StatNearestExisting(EncodeName(b), sb) && sa.st_dev == sb.st_dev;
 }
 
+namespace {
+
+// The mount id of path or its nearest existing ancestor (0 when the kernel does not tell), and
+// its device.
+bool MountOfNearest(QByteArray path, quint64 &mount, quint64 &device)
+{
+    struct stat st;
+    if (!StatNearestExisting(path, st))
+        return false;
+    device = quint64(st.st_dev);
+    mount = 0;
+    path = WithoutTrailingSlashes(path);
+    for (;;) {
+        struct statx stx;
+        if (::statx(AT_FDCWD, path.isEmpty() ? "." : path.constData(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &stx) == 0) {
+            if (stx.stx_mask & STATX_MNT_ID)
+                mount = stx.stx_mnt_id;
+            return true;
+        }
+        if (path.isEmpty() || path == "/")
+            return true;
+        const qsizetype slash = path.lastIndexOf('/');
+        path = slash < 0 ? QByteArray() : slash == 0 ? QByteArray("/") : path.left(slash);
+    }
+}
+
+} // namespace
+
+bool IsSameMount(const QString &a, const QString &b)
+{
+    quint64 mountA = 0, mountB = 0, deviceA = 0, deviceB = 0;
+    if (!MountOfNearest(EncodeName(a), mountA, deviceA) || !MountOfNearest(EncodeName(b), mountB, deviceB))
+        return false;
+    return deviceA == deviceB && (mountA == 0 || mountB == 0 || mountA == mountB);
+}
+
 bool IsSameFile(const QString &a, const QString &b, PathAnchor *anchorA, PathAnchor *anchorB)
 {
     AtPath atA, atB;

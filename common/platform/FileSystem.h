@@ -92,6 +92,9 @@ bool GetDiskFreeSpace(const QString &path, quint64 &clusterSize, quint64 &totalC
 bool IsMountRoot(const QString &path);
 // Equal st_dev; a path that does not exist yet counts by its nearest existing ancestor.
 bool IsSameFileSystem(const QString &a, const QString &b);
+// On one mount (statx mount id; equal st_dev where the kernel gives none): only then can a rename
+// between them work. Two bind mounts of one file system share st_dev but not their mount.
+bool IsSameMount(const QString &a, const QString &b);
 // Both paths exist and name the same inode (links not followed).
 bool IsSameFile(const QString &a, const QString &b, PathAnchor *anchorA = nullptr, PathAnchor *anchorB = nullptr);
 bool IsRunningAsRoot();

@@ -44,8 +44,10 @@ bool ReadFolderUsage(const QString &path, quint64 &device, CLinkSet &links, cons
     }
     if (device == 0) {
         struct stat self;
-        if (::fstat(fd, &self) == 0)
+        if (::fstat(fd, &self) == 0) {
             device = self.st_dev;
+            links.Insert(self.st_dev, self.st_ino); // the root, should it show up again below
+        }
     }
     bool stopped = false;
     while (const dirent *entry = ::readdir(dir)) {
@@ -60,14 +62,14 @@ bool ReadFolderUsage(const QString &path, quint64 &device, CLinkSet &links, cons
             continue; // gone meanwhile
         if (S_ISDIR(st.st_mode)) {
             // Another file system mounted here is another drive.
-            if (quint64(st.st_dev) == device)
+            if (quint64(st.st_dev) == device && links.Insert(st.st_dev, st.st_ino))
                 out.aFolders.push_back(DecodeName(entry->d_name, qsizetype(std::strlen(entry->d_name))));
             continue;
         }
         if (st.st_nlink > 1 && !links.Insert(st.st_dev, st.st_ino))
             continue;
-        out.nDataBytes += quint64(st.st_size);
-        out.nAllocBytes += quint64(st.st_blocks) * 512;
+        out.nDataBytes = SaturatingAdd(out.nDataBytes, quint64(st.st_size));
+        out.nAllocBytes = SaturatingAdd(out.nAllocBytes, quint64(st.st_blocks) * 512);
     }
     ::closedir(dir);
     if (stopped)

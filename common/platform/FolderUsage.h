@@ -9,8 +9,23 @@
 
 namespace Platform {
 
-// Files with more than one name, as seen by every reader of one tree (any thread): such a file
-// is counted by the first folder that offers it.
+// Sums of sizes stop at the largest value instead of wrapping round (sparse files can declare
+// sizes near 2^63 each).
+inline quint64 SaturatingAdd(quint64 a, quint64 b)
+{
+    return a > ~quint64(0) - b ? ~quint64(0) : a + b;
+}
+
+inline void SaturatingAdd(std::atomic<quint64> &sum, quint64 add)
+{
+    quint64 old = sum.load(std::memory_order_relaxed);
+    while (!sum.compare_exchange_weak(old, SaturatingAdd(old, add), std::memory_order_relaxed)) {
+    }
+}
+
+// Files with more than one name, and folders, as seen by every reader of one tree (any
+// thread): such a file is counted by the first folder that offers it, and a folder seen twice
+// (a bind mount of the same file system) is entered once.
 class CLinkSet
 {
 public:
@@ -34,7 +49,8 @@ private:
 struct FolderUsage {
     quint64 nDataBytes = 0;          // st_size of every entry that is no folder (links as links)
     quint64 nAllocBytes = 0;         // st_blocks * 512 of the same
-    std::vector<QString> aFolders;   // subfolders on device; never a link, never a mount point
+    std::vector<QString> aFolders;   // subfolders on device not seen before; never a link, never a
+                                     // mount point of another file system
 };
 
 // Reads the entries of the folder path without following any link. device 0 is taken from

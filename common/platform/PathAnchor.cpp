@@ -115,6 +115,15 @@ bool PathAnchor::SetRoot(const QString &root)
     return FailWith(ERROR_PATH_NOT_FOUND);
 }
 
+bool PathAnchor::RootIdentity(FileIdentity &identity) const
+{
+    struct stat st;
+    if (!m_base || ::fstat(m_base->Fd(), &st) != 0)
+        return false;
+    identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
 void PathAnchor::Clear()
 {
     m_base.reset();

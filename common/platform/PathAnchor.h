@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -46,6 +48,8 @@ public:
     bool SetRoot(const QString &root);
     void Clear();
     bool IsSet() const { return bool(m_base); }
+    // The device and inode of the folder the anchor holds open; false when unset.
+    bool RootIdentity(FileIdentity &identity) const;
 
     // The folder holding path's last component, and that component. A path that is the anchor's
     // base itself or lies outside it passes through. False (last error set: 3 for a missing

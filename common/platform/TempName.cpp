@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/TempName.h"
 
+#include "common/platform/NameCodec.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -102,6 +107,33 @@ bool IsStaleTempName(QStringView name)
         return false;
     // Still alive (or of another user): not ours to take away.
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+int RemoveStaleTemporaries(const QString &folder, PathAnchor *anchor)
+{
+    AtPath at;
+    if (!ResolveFolderAt(anchor, EncodeName(folder), at))
+        return 0;
+    const int fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const qsizetype length = qsizetype(std::strlen(entry->d_name));
+        struct stat st;
+        if (!IsStaleTempName(DecodeName(entry->d_name, length))
+            || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace Platform

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/platform/PathAnchor.h"
+
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
 namespace Platform {
@@ -24,5 +27,8 @@ int LinkUnnamed(int fd, int dirFd, const QByteArray &target);
 QByteArray MakeTempLink(const QByteArray &text, int dirFd, const QByteArray &target);
 // A temporary name whose writing process no longer exists on this machine.
 bool IsStaleTempName(QStringView name);
+// Removes the stale temporary files (and links) in folder, reached through anchor when given;
+// folders are never touched. Returns how many went.
+int RemoveStaleTemporaries(const QString &folder, PathAnchor *anchor = nullptr);
 
 } // namespace Platform

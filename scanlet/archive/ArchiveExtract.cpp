@@ -10,7 +10,10 @@
 #include "scanlet/archive/Archiver.h"
 
 #include <QSet>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,6 +80,38 @@ bool FreeBytes(QString path, quint64 &freeBytes, quint64 &cluster)
     }
 }
 
+// A name that stands for a folder other than a new child of its parent.
+bool IsUnsafeChildName(const QString &name)
+{
+    return name.isEmpty() || name == u"." || name == u".." || name.contains(u'/');
+}
+
+// Makes (or finds) the child folder name of parent without following a link; false when it is
+// no real folder of its own. identity is the child's.
+bool MakeChildFolder(const QString &parent, const QString &name, Platform::FileIdentity &identity)
+{
+    if (IsUnsafeChildName(name))
+        return Platform::FailWith(ERROR_INVALID_PARAMETER);
+    const int parentFd = ::open(Platform::EncodeName(parent).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return Platform::Fail(errno);
+    const QByteArray raw = Platform::EncodeName(name);
+    bool ok = ::mkdirat(parentFd, raw.constData(), 0755) == 0 || errno == EEXIST;
+    struct stat parentSt = {};
+    struct stat childSt = {};
+    const int childFd = ok ? ::openat(parentFd, raw.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    const int err = errno;
+    ok = childFd >= 0 && ::fstat(parentFd, &parentSt) == 0 && ::fstat(childFd, &childSt) == 0
+        && (childSt.st_dev != parentSt.st_dev || childSt.st_ino != parentSt.st_ino);
+    identity = {quint64(childSt.st_dev), quint64(childSt.st_ino)};
+    if (childFd >= 0)
+        ::close(childFd);
+    ::close(parentFd);
+    if (!ok)
+        return childFd < 0 ? Platform::Fail(err) : Platform::FailWith(ERROR_CANT_RESOLVE_FILENAME);
+    return true;
+}
+
 class CExtractor
 {
 public:
@@ -91,6 +126,7 @@ private:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
     bool Wanted(const QString &clean) const;
     bool CheckSpace();
+    bool AnchorRoot();
     void Refuse(const QString &entry, int reason, const QString &detail = {});
     void RefuseWithError(const QString &entry);
     // Makes the folders of rel (a path below the target) up to but not including its last
@@ -107,6 +143,7 @@ private:
     Platform::PathAnchor m_anchor;
     QSet<QString> m_readyFolders;
     quint64 m_nWrittenBytes = 0;
+    quint32 m_nEntryNumber = 0; // of the entry being extracted, from 1
     bool m_bStop = false;
     std::vector<char> m_buffer;
 };
@@ -176,13 +213,11 @@ void CExtractor::Run()
         m_result.bCancelled = true;
         return;
     }
-    // The folder itself (and the way to it) is the user's choice; below it nothing is followed.
-    if (!Platform::IsRealFolder(m_request.strFolder) && !Platform::CreateDirectory(m_request.strFolder)) {
+    if (!AnchorRoot()) {
         m_result.strError = GetErrorText(0);
         m_result.bOpened = false;
         return;
     }
-    m_anchor.SetRoot(m_request.strFolder);
     if (!m_archiver.Open(m_request.strArchive)) {
         m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
         m_result.bOpened = false;
@@ -204,9 +239,41 @@ void CExtractor::Run()
         m_result.strError = m_archiver.ErrorText();
 }
 
+bool CExtractor::AnchorRoot()
+{
+    if (!m_request.bChildOfArchive) {
+        // The folder itself (and the way to it) is the user's choice; below it nothing is followed.
+        if (!Platform::IsRealFolder(m_request.strFolder) && !Platform::CreateDirectory(m_request.strFolder))
+            return false;
+        m_anchor.SetRoot(m_request.strFolder);
+        return true;
+    }
+    QString parent = m_request.strFolder;
+    QString archiveFolder = m_request.strArchive;
+    if (!RemoveFileSpec(parent) || !RemoveFileSpec(archiveFolder) || parent != archiveFolder)
+        return Platform::FailWith(ERROR_INVALID_PARAMETER);
+    Platform::FileIdentity child;
+    Platform::FileIdentity anchored;
+    if (!MakeChildFolder(parent, m_request.strFolder.mid(m_request.strFolder.lastIndexOf(u'/') + 1), child))
+        return false;
+    // The path opened for the walk must still be the child just checked.
+    if (!m_anchor.SetRoot(m_request.strFolder) || !m_anchor.RootIdentity(anchored) || !(anchored == child)) {
+        m_anchor.Clear();
+        return Platform::FailWith(ERROR_CANT_RESOLVE_FILENAME);
+    }
+    return true;
+}
+
 void CExtractor::ExtractEntry()
 {
     const ArchiveEntryRecord &entry = m_archiver.Entry();
+    ++m_nEntryNumber;
+    if (entry.rawName.isEmpty() && !entry.strNameError.isEmpty()) {
+        // Nothing to write it under, but it is not dropped in silence either.
+        if (m_request.strOnlyEntry.isEmpty())
+            Refuse(u'#' + QString::number(m_nEntryNumber), EXR_READ_FAILED, entry.strNameError);
+        return;
+    }
     QString clean;
     int reason = 0;
     if (!CleanEntryPath(entry.strName, clean, reason)) {
@@ -344,6 +411,13 @@ void CExtractor::WriteLink(const QString &entry, const QString &rel)
             RefuseWithError(entry);
             return;
         }
+        // A hard link to a symbolic link is that link again, here: it must lead inside from here.
+        QByteArray linked;
+        if (Platform::ReadSymlink(full, linked, &m_anchor) && !IsLinkInside(rel, Platform::DecodeName(linked))) {
+            Platform::DeleteFile(full, &m_anchor);
+            Refuse(entry, EXR_LINK_OUTSIDE, Platform::DecodeName(linked));
+            return;
+        }
     } else {
         if (!IsLinkInside(rel, text)) {
             Refuse(entry, EXR_LINK_OUTSIDE, text);
@@ -358,6 +432,18 @@ void CExtractor::WriteLink(const QString &entry, const QString &rel)
 }
 
 } // namespace
+
+ExtractRequest ExtractHereRequest(const QString &archive)
+{
+    ExtractRequest request;
+    request.strArchive = archive;
+    request.strFolder = CArchiver::StripArchiveExtension(archive);
+    const QString name = request.strFolder.mid(request.strFolder.lastIndexOf(u'/') + 1);
+    if (IsUnsafeChildName(name) || request.strFolder == archive)
+        request.strFolder = archive + QStringLiteral(".contents");
+    request.bChildOfArchive = true;
+    return request;
+}
 
 ExtractResult ExtractArchive(const ExtractRequest &request, const std::atomic_int *cancel)
 {

@@ -30,6 +30,9 @@ struct ExtractRequest {
     QString strFolder;      // where the entries go; made when missing
     QString strOnlyEntry;   // one entry's path inside the archive; empty: all of them
     bool bJunkFolders = false; // the one entry goes straight into strFolder under its own name
+    // strFolder is a folder of its own directly beside the archive: made there when missing and
+    // checked by identity to be that child (never the archive's folder or one above it).
+    bool bChildOfArchive = false;
 };
 
 struct ExtractResult {
@@ -45,6 +48,11 @@ struct ExtractResult {
 
     bool IsClean() const { return bOpened && !bNoSpace && !bCancelled && aRefused.isEmpty(); }
 };
+
+// Extract Here: the whole archive into a new child of its folder named after it. A name that
+// would be empty, "." or ".." once the extension is cut ("...zip") is the whole file name with
+// a suffix instead.
+ExtractRequest ExtractHereRequest(const QString &archive);
 
 // Extracts an archive (or one entry of it) into a folder. Runs on a worker; cancel is read
 // between blocks. Rules that hold for every entry: no absolute path, no "..", nothing written

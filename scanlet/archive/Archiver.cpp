@@ -223,6 +223,9 @@ void CArchiver::FillEntry(archive_entry *entry)
     m_entry = {};
     const char *name = archive_entry_pathname(entry);
     m_entry.rawName = name ? QByteArray(name) : QByteArray();
+    // A zip name flagged UTF-8 that is not UTF-8 comes without any name at all.
+    if (!name)
+        m_entry.strNameError = ArchiveErrorText(m_pArchive);
     m_entry.strName = Platform::DecodeName(m_entry.rawName);
     const mode_t mode = archive_entry_mode(entry);
     m_entry.nMode = quint32(mode);

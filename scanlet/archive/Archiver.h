@@ -20,6 +20,7 @@ struct ArchiveEntryRecord {
     quint64 ftLastWrite = 0;    // 100-ns units since 1601, UTC
     QString strName;            // path inside the archive as stored ('/' separated)
     QByteArray rawName;         // the same as bytes (what extraction writes)
+    QString strNameError;       // why libarchive gave no name (rawName is then empty)
     QByteArray rawLink;         // symbolic or hard link target, as bytes
     quint32 nMode = 0;          // st_mode bits of the entry (type and permissions)
     bool bDirectory = false;

@@ -3,8 +3,11 @@
 
 #include "common/FTPFileOp.h"
 #include "common/FTPFindFiles.h"
+#include "common/platform/FileIdentity.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -46,6 +49,9 @@ struct FileOpRequest {
     QString strSourceFolder;             // FO_COMPARE: the folder of both files of every pair
     QString strTargetFolder;             // Move and Copy; empty for Delete and Compare
     std::shared_ptr<CFindFiles> pSourceList; // when set (and nothing dropped): its marked entries
+    // FO_DELETE: the listed attributes of each dropped path when the user confirmed; an item
+    // found changed in kind (a file become a folder) is not deleted as the new kind.
+    QHash<QString, quint32> confirmedKinds;
     std::vector<FindDataPair> aPairs;    // FO_COMPARE
     quint64 nAllocDone = 0;              // results
     quint64 nBytesDone = 0;
@@ -116,6 +122,13 @@ private:
     bool ListFolder(const QString &src, CFindFiles &listing);
     void AnchorAt(const QString &srcFolder, const QString &dstFolder);
     QString FreeFolderName(const QString &path);
+    QString IntoItselfByIdentity(const QStringList &dropped);
+    void KeepConfirmedKind(const QString &path, CFindData &entry) const;
+    bool IsLeftAlone(const QString &folder);
+
+    QHash<QString, quint32> m_confirmedKinds;
+    QSet<Platform::FileIdentity> m_targetFolders; // folders this operation made or wrote into
+    QSet<QString> m_cleanedFolders; // targets already rid of dead writers' temporary files
     bool IsCounting() const { return m_nOperation == 0; }
 
     bool m_bCandidateDiffers = false; // the compare of the pair under way found a difference

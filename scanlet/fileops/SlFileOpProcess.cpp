@@ -7,6 +7,8 @@
 #include "common/PathText.h"
 #include "common/PromptHandler.h"
 #include "common/platform/Errors.h"
+#include "common/platform/FileSystem.h"
+#include "common/platform/TempName.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
 #include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/fileops/SlFileOpStrings.h"
@@ -28,6 +30,9 @@ void CSlFileOp::Run(FileOpRequest &request)
     m_strSrcFolder = request.strSourceFolder;
     m_strDstFolder = request.strTargetFolder;
     m_nOperation = request.nOperation;
+    m_confirmedKinds = request.confirmedKinds;
+    m_targetFolders.clear();
+    m_cleanedFolders.clear();
     const QStringList dropped = std::exchange(request.aDropped, {});
     if (m_nOperation == FO_MOVE) {
         QString first = m_strSrcFolder;
@@ -35,7 +40,7 @@ void CSlFileOp::Run(FileOpRequest &request)
             first = dropped.constFirst();
         else if (request.pSourceList)
             first = request.pSourceList->GetPath();
-        if (Platform::IsSameFileSystem(m_strDstFolder, first))
+        if (Platform::IsSameMount(m_strDstFolder, first))
             m_nOperation = FO_RENAME;
     }
     m_strOpName = OperationName(m_nOperation);
@@ -47,7 +52,9 @@ void CSlFileOp::Run(FileOpRequest &request)
 
     // The last line of defence; the views refuse such a drop before it gets here.
     if (m_nOperation != FO_DELETE && m_nOperation != FO_COMPARE) {
-        const QString inside = FolderIntoItself(dropped, m_strDstFolder);
+        QString inside = FolderIntoItself(dropped, m_strDstFolder);
+        if (inside.isEmpty())
+            inside = IntoItselfByIdentity(dropped);
         if (!inside.isEmpty()) {
             m_bError = true;
             m_pPrompt->ShowMessage(m_strOpName, FormatPrintf(LoadSlFileOpString(IDS_SL_INTO_ITSELF), {inside}));
@@ -115,6 +122,7 @@ bool CSlFileOp::ProcessDropped(const QStringList &dropped)
                 return false;
             continue;
         }
+        KeepConfirmedKind(path, listing[index]);
         listing[index].m_dwAttributes |= ATTR_MARK;
         marked = true;
     }
@@ -131,7 +139,8 @@ bool CSlFileOp::ProcessItem(const QString &path)
     // A dropped item that is gone by now is skipped.
     if (!found)
         return true;
-    const CFindData entry = *found;
+    CFindData entry = *found;
+    KeepConfirmedKind(path, entry);
     const QString folder = one.GetPath();
     // A move onto the item's own folder has nothing to do (and must not replace the item by
     // itself).
@@ -140,6 +149,8 @@ bool CSlFileOp::ProcessItem(const QString &path)
     AnchorAt(folder, m_strDstFolder);
     ResetFolderCounters();
     if (entry.IsWalkableDir()) {
+        if (IsLeftAlone(path))
+            return true;
         QString target;
         if (!m_strDstFolder.isEmpty()) {
             target = JoinPath(false, m_strDstFolder, entry.GetName());
@@ -148,7 +159,7 @@ bool CSlFileOp::ProcessItem(const QString &path)
                 target = FreeFolderName(target);
         }
         if (m_nOperation == FO_RENAME) {
-            if (!Platform::IsSameFileSystem(path, m_strDstFolder)) {
+            if (!Platform::IsSameMount(path, m_strDstFolder)) {
                 // Dropped from another file system together with items of this one.
                 m_nOperation = FO_MOVE;
                 const bool ok = ProcessFolder(path, target, nullptr);
@@ -166,7 +177,7 @@ bool CSlFileOp::ProcessItem(const QString &path)
     }
     m_nDirFiles = 1;
     m_nDirBytes = entry.m_nFileSize;
-    if (m_nOperation == FO_RENAME && !Platform::IsSameFileSystem(path, m_strDstFolder)) {
+    if (m_nOperation == FO_RENAME && !Platform::IsSameMount(path, m_strDstFolder)) {
         m_nOperation = FO_MOVE;
         const bool ok = ProcessEntry(folder, m_strDstFolder, entry, nullptr);
         m_nOperation = FO_RENAME;
@@ -211,8 +222,12 @@ bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles
         }
     }
     const bool makesTarget = m_nOperation == FO_MOVE || m_nOperation == FO_COPY || m_nOperation == FO_RENAME;
-    if (makesTarget)
+    if (makesTarget) {
         MakeDirs(dst, src);
+        Platform::FileIdentity made;
+        if (Platform::GetFileIdentity(dst, made))
+            m_targetFolders.insert(made);
+    }
     if (m_nDirFiles > 0) {
         for (const CFindData &entry : *list) {
             if ((listing && !(entry.m_dwAttributes & ATTR_MARK)) || entry.IsWalkableDir())
@@ -225,7 +240,10 @@ bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles
     if (!listing)
         m_listing.Reset();
     for (const QString &name : std::as_const(folders)) {
-        ProcessFolder(JoinPath(false, src, name), dst.isEmpty() ? QString() : JoinPath(false, dst, name), nullptr);
+        const QString sub = JoinPath(false, src, name);
+        if (IsLeftAlone(sub))
+            continue;
+        ProcessFolder(sub, dst.isEmpty() ? QString() : JoinPath(false, dst, name), nullptr);
         if (IsCanceled())
             return false;
     }
@@ -246,6 +264,11 @@ bool CSlFileOp::ProcessEntry(const QString &src, const QString &dst, const CFind
         if (other)
             m_pProgress->SetOther(other->GetRelName(false));
         Progress(0);
+        // What a browser killed in the middle of a copy left here, as the copy tool removes it.
+        if ((m_nOperation == FO_COPY || m_nOperation == FO_MOVE) && !m_cleanedFolders.contains(dst)) {
+            m_cleanedFolders.insert(dst);
+            Platform::RemoveStaleTemporaries(dst, m_dst.Anchor());
+        }
         if (!AgreesToReplace(src, dst, entry) || !PerformFileOp(m_nOperation, src, dst, &entry, other))
             return false;
     }
@@ -320,6 +343,49 @@ void CSlFileOp::AnchorAt(const QString &srcFolder, const QString &dstFolder)
     else
         m_dst.SetRoot(dstFolder);
     m_listing.m_pAnchor = m_src.Anchor();
+}
+
+QString CSlFileOp::IntoItselfByIdentity(const QStringList &dropped)
+{
+    // Through a link or a bind mount the target's path does not show that it lies inside.
+    for (const QString &item : dropped) {
+        const quint32 attributes = Platform::GetFileAttributes(item);
+        Platform::FileIdentity identity;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && Platform::GetFileIdentity(item, identity)
+            && Platform::IsAtOrBelowFolder(m_strDstFolder, identity))
+            return item;
+    }
+    return {};
+}
+
+void CSlFileOp::KeepConfirmedKind(const QString &path, CFindData &entry) const
+{
+    if (m_nOperation != FO_DELETE)
+        return;
+    const auto confirmed = m_confirmedKinds.constFind(path);
+    if (confirmed == m_confirmedKinds.cend())
+        return;
+    // A file swapped for a folder is then refused by the file deletion (unlink, never rmdir).
+    constexpr quint32 kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    entry.m_dwAttributes = (entry.m_dwAttributes & ~kind) | (*confirmed & kind);
+}
+
+bool CSlFileOp::IsLeftAlone(const QString &folder)
+{
+    Platform::FileIdentity identity;
+    // A folder this operation made (the target reached through a bind mount of the source):
+    // entering it would copy the copy until the disk is full.
+    if (!m_targetFolders.isEmpty() && Platform::GetFileIdentity(folder, identity)
+        && m_targetFolders.contains(identity))
+        return true;
+    const bool removes = m_nOperation == FO_DELETE || m_nOperation == FO_MOVE || m_nOperation == FO_RENAME;
+    if (!removes || !Platform::IsMountRoot(folder))
+        return false;
+    // Another file system mounted here is not part of what was chosen (as rm --one-file-system).
+    m_bError = true;
+    m_pPrompt->ShowMessage(m_strOpName, FormatPrintf(LoadSlFileOpString(IDS_SL_MOUNT_LEFT), {folder}));
+    return true;
 }
 
 QString CSlFileOp::FreeFolderName(const QString &path)

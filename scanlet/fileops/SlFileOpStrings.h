@@ -23,6 +23,7 @@ enum SlFileOpStringId : int {
     IDS_SL_MENU_PASTE,
     IDS_SL_MENU_DELETE,
     IDS_SL_NOTHING_TO_PASTE,
+    IDS_SL_MOUNT_LEFT,               // "%s": a mount point a Delete or Move leaves alone
 };
 
 // The text of a file-operation string number; empty for any other number.

@@ -58,11 +58,16 @@ QString FormatFileTime(quint64 fileTime)
 
 CSlListModel::CSlListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_pSniffer(std::make_unique<CContentSniffer>(
+          this, [this](const QString &path, qint64 entry, const QString &mime) { OnSniffed(path, entry, mime); }))
 {
 }
 
+CSlListModel::~CSlListModel() = default;
+
 void CSlListModel::ReleaseListing()
 {
+    m_pSniffer->Abandon();
     // A large listing is freed on a thread of its own: a million entries take longer than a
     // frame to free.
     if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN) {
@@ -262,9 +267,26 @@ int CSlListModel::columnCount(const QModelIndex &parent) const
 const ShellInfo &CSlListModel::InfoOf(qint64 entryIndex) const
 {
     ShellInfo &info = g_shellInfo[size_t(entryIndex)];
-    if (info.iconIndex < 0)
-        info.iconIndex = m_types.Lookup(g_fileList->GetAt(entryIndex), g_fileList->GetFullPath(entryIndex));
+    if (info.iconIndex < 0) {
+        bool needsContent = false;
+        info.iconIndex = m_types.Lookup(g_fileList->GetAt(entryIndex), needsContent);
+        // Never read here: a file on a share that stops answering would freeze the window.
+        if (needsContent)
+            m_pSniffer->Request(g_fileList->GetFullPath(entryIndex), entryIndex);
+    }
     return info;
+}
+
+void CSlListModel::OnSniffed(const QString &path, qint64 entryIndex, const QString &mimeName)
+{
+    // The listing may have changed since the request: the entry must still be that file.
+    if (!g_fileList || entryIndex >= qint64(g_shellInfo.size()) || g_fileList->GetFullPath(entryIndex) != path)
+        return;
+    g_shellInfo[size_t(entryIndex)].iconIndex = m_types.ByMimeName(mimeName);
+    // Not the name's column: a change there resets an open rename editor to the old name.
+    const qint32 row = RowOfEntry(entryIndex);
+    if (row >= 0 && columnCount() > 1)
+        Q_EMIT dataChanged(index(row, 1), index(row, columnCount() - 1));
 }
 
 QVariant CSlListModel::data(const QModelIndex &index, int role) const

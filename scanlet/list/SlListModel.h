@@ -6,6 +6,7 @@
 #include "scanlet/list/SlRowSort.h"
 #include "scanlet/list/SlShellInfo.h"
 #include "scanlet/list/SlTypeCache.h"
+#include "common/ContentSniffer.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -26,6 +27,7 @@ public:
     using CommitFn = std::function<bool(int row, const QString &text)>;
 
     explicit CSlListModel(QObject *parent = nullptr);
+    ~CSlListModel() override;
 
     // Columns of kind; empties the rows.
     void SetKind(int kind);
@@ -102,6 +104,7 @@ private:
     QString EntryText(const CFindData &entry, int key, const ShellInfo &info) const;
     QString DriveText(const DriveRow &row, int key) const;
     const ShellInfo &InfoOf(qint64 entryIndex) const;
+    void OnSniffed(const QString &path, qint64 entryIndex, const QString &mimeName);
     QVariant PlaceholderData(int column, int role) const;
     QVariant EntryDecoration(qint64 entryIndex) const;
     int TypeTile(int typeIndex) const;
@@ -114,6 +117,8 @@ private:
     CommitFn m_fnCommit;
     UseTextFn m_fnUseText;
     mutable CSlTypeCache m_types;
+    // Types by content: read off this thread, shown when they arrive.
+    std::unique_ptr<CContentSniffer> m_pSniffer;
 
     // icons and thumbnails
     mutable std::vector<QIcon> m_aImages;

@@ -153,7 +153,8 @@ private:
     void OnDragMove(QAbstractItemView *view, QDragMoveEvent *event);
     void OnDrop(QAbstractItemView *view, QDropEvent *event);
     void SetDropRow(QAbstractItemView *view, int row);
-    bool StartListFileOp(int operation, const QStringList &paths, const QString &target);
+    bool StartListFileOp(int operation, const QStringList &paths, const QString &target,
+                         const QHash<QString, quint32> &confirmedKinds = {});
     void OnFileOpDone(bool anyDone);
     void AddFileOpActions(QMenu &menu, int where);
 

@@ -98,9 +98,7 @@ void CSlListView::StartExtract(const QString &archive)
         m_pExtract = new CSlExtractJob(this);
         connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListView::OnExtracted);
     }
-    ExtractRequest request;
-    request.strArchive = archive;
-    request.strFolder = CArchiver::StripArchiveExtension(archive);
+    const ExtractRequest request = ExtractHereRequest(archive);
     m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
     m_pExtract->Start(request, TAG_EXTRACT_HERE);
 }

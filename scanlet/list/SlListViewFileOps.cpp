@@ -41,13 +41,19 @@ void CSlListView::DeleteSelected()
     const QStringList paths = SelectedPaths();
     if (paths.isEmpty())
         return;
+    // What the user is asked about is what goes: each item as the kind it was listed as.
+    QHash<QString, quint32> kinds;
+    for (int row : SelectedRows())
+        if (const CFindData *entry = m_pModel->EntryAt(row))
+            kinds.insert(m_pModel->FullPath(row), entry->m_dwAttributes);
     const QString question = FormatPrintf(LoadSlString(IDS_SL_DELETE_QUESTION), {QString::number(paths.size())});
     if (!GetPromptHandler()->ConfirmYesNo(LoadSlString(IDS_SL_DELETE_CAPTION), question))
         return;
-    StartListFileOp(FO_DELETE, paths, QString());
+    StartListFileOp(FO_DELETE, paths, QString(), kinds);
 }
 
-bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const QString &target)
+bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const QString &target,
+                                  const QHash<QString, quint32> &confirmedKinds)
 {
     if (IsFileOpRunning()) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
@@ -56,6 +62,7 @@ bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const
     FileOpRequest &request = NewFileOpRequest(this, operation);
     request.aDropped = paths;
     request.strTargetFolder = target;
+    request.confirmedKinds = confirmedKinds;
     // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
     if (!StartFileOp(operation == FO_DELETE && IsSizesKnown() ? m_nTreeCluster : 0))
         return false;

@@ -117,13 +117,27 @@ CSlListing::~CSlListing()
 
 void CSlListing::Start(const Request &request)
 {
+    AbandonRunningPass();
     QMutexLocker lock(&m_pShared->mutex);
     m_pShared->pending = request;
     m_pShared->nRestart.store(1);
-    if (m_pShared->bRunning)
-        return;
     m_pShared->bRunning = true;
     StartWorkerThread(u"list worker"_s, [this, shared = m_pShared] { RunWorker(this, shared); });
+}
+
+void CSlListing::AbandonRunningPass()
+{
+    {
+        QMutexLocker lock(&m_pShared->mutex);
+        if (!m_pShared->bRunning)
+            return;
+        // It may hang in a dead share: it stops at its next entry if it can, and whatever it
+        // finds is dropped. The new request goes to a fresh worker.
+        m_pShared->pReceiver = nullptr;
+        m_pShared->nRestart.store(1);
+    }
+    m_pShared = std::make_shared<Shared>();
+    m_pShared->pReceiver = this;
 }
 
 void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)

@@ -30,9 +30,9 @@ struct SlListResult {
     QString strErrorText;
 };
 
-// The listing worker. Each request bumps a generation; a request while a pass runs sets the
-// restart flag, so the pass stops after the entry being read and the worker lists the newest
-// request. Only one pass runs at a time. The worker thread is never waited for: an owner that
+// The listing worker. Each request bumps a generation; a request while a pass runs sets that
+// pass's restart flag, so it stops after the entry being read, drops its result and ends, and
+// the request goes to a fresh worker: a pass hanging in a dead share holds up nothing. The worker thread is never waited for: an owner that
 // goes away while a pass hangs (a dead network mount) does not hang with it, and whatever the
 // pass finds afterwards is dropped.
 class CSlListing : public QObject
@@ -78,6 +78,8 @@ public:
     struct Shared;
 
 private:
+    void AbandonRunningPass();
+
     std::shared_ptr<Shared> m_pShared;
     CWorkerMailbox m_mailbox;
 };

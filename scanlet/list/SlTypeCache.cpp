@@ -2,7 +2,6 @@
 #include "scanlet/list/SlTypeCache.h"
 
 #include "common/FindData.h"
-#include "common/platform/FileHandle.h"
 
 #include <QFileIconProvider>
 #include <sys/stat.h>
@@ -10,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qsizetype CONTENT_BYTES = 4096;
 
 // Types of entries that are no regular files: their content is never read.
 QString SpecialTypeName(const CFindData &entry)
@@ -29,8 +26,9 @@ QString SpecialTypeName(const CFindData &entry)
 
 } // namespace
 
-int CSlTypeCache::Lookup(const CFindData &entry, const QString &fullPath)
+int CSlTypeCache::Lookup(const CFindData &entry, bool &needsContent)
 {
+    needsContent = false;
     const QString special = SpecialTypeName(entry);
     if (!special.isEmpty())
         return Intern(m_db.mimeTypeForName(special), entry.IsDirectory());
@@ -39,16 +37,14 @@ int CSlTypeCache::Lookup(const CFindData &entry, const QString &fullPath)
         return Intern(byName.first(), false);
     if (entry.IsLink())
         return Intern(m_db.mimeTypeForName(u"inode/symlink"_s), false);
-    // Read through the platform layer: it never opens a fifo or device, never follows a link,
-    // and reaches names that are not valid UTF-8.
-    QByteArray head;
-    Platform::FileHandle file;
-    if (file.OpenRead(fullPath)) {
-        head.resize(CONTENT_BYTES);
-        const qint64 got = file.Read(head.data(), head.size());
-        head.resize(got > 0 ? got : 0);
-    }
-    return Intern(m_db.mimeTypeForData(head), false);
+    needsContent = true;
+    return Generic(false);
+}
+
+int CSlTypeCache::ByMimeName(const QString &mimeName)
+{
+    const QMimeType mime = m_db.mimeTypeForName(mimeName);
+    return Intern(mime.isValid() ? mime : m_db.mimeTypeForName(u"application/octet-stream"_s), false);
 }
 
 int CSlTypeCache::Generic(bool folder)

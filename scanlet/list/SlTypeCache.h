@@ -20,9 +20,12 @@ public:
         QIcon icon;
     };
 
-    // The record of entry's type (by name; by content only for a regular file whose name says
-    // nothing, read from fullPath). Returns its index, valid for the cache's lifetime.
-    int Lookup(const CFindData &entry, const QString &fullPath);
+    // The record of entry's type by its name and kind alone; a regular file whose name says
+    // nothing gets the generic file record and needsContent set (its content is the caller's to
+    // read, off this thread). Returns its index, valid for the cache's lifetime.
+    int Lookup(const CFindData &entry, bool &needsContent);
+    // The record of a type known by its name.
+    int ByMimeName(const QString &mimeName);
     const TypeInfo &At(int index) const { return m_aTypes[size_t(index)]; }
     // The generic folder or file record, for items that have no entry yet.
     int Generic(bool folder);

@@ -5,6 +5,8 @@
 #include "common/ProfileKeys.h"
 #include "common/platform/ProfileStore.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,12 +42,18 @@ void BrowserSettings::Load(const CProfileStore &store)
 void BrowserSettings::LoadPlacement(const CProfileStore &store)
 {
     const QString section = PlacementSection();
-    const int left = store.GetInt(section, u"XPos"_s, 0);
-    const int top = store.GetInt(section, u"YPos"_s, 0);
-    const int width = store.GetInt(section, u"Width"_s, 0);
-    const int height = store.GetInt(section, u"Height"_s, 0);
+    // Stored numbers are outside input: a rectangle beyond any screen would overflow QRect's
+    // edges; the frame fits what is left to its screen.
+    constexpr int MAX_COORD = 32767;
+    auto read = [&](const QString &key, int fallback, int low) {
+        return std::clamp(store.GetInt(section, key, fallback), low, MAX_COORD);
+    };
+    const int left = read(u"XPos"_s, 0, -MAX_COORD);
+    const int top = read(u"YPos"_s, 0, -MAX_COORD);
+    const int width = read(u"Width"_s, 0, 0);
+    const int height = read(u"Height"_s, 0, 0);
     m_rcWindow = QRect(left, top, width, height);
-    m_nSplitPos = store.GetInt(section, u"SplitPos"_s, 200);
+    m_nSplitPos = read(u"SplitPos"_s, 200, 0);
     m_bMaximized = store.GetInt(section, u"Maximized"_s, 0);
     m_nBarState = store.GetInt(section, u"BarState"_s, 3);
     m_nSnapFlag = store.GetInt(section, u"SnapFlag"_s, 0);

@@ -75,6 +75,8 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
 
 CMainFrame::~CMainFrame()
 {
+    // Deleting the children moves the focus; by then this is no CMainFrame any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     qApp->removeEventFilter(this);
 }
 

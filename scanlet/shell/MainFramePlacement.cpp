@@ -61,7 +61,7 @@ void CMainFrame::ApplyPlacement()
         move(frame.topLeft());
     m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
     statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
-    const int split = std::max(m_settings.m_nSplitPos, 40);
+    const int split = std::clamp(m_settings.m_nSplitPos, 40, std::max(40, width() - 100));
     m_pSplitter->setSizes({split, std::max(width() - split, 100)});
     m_pToolBar->SetComboWidth(split);
 

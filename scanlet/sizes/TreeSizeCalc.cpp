@@ -110,8 +110,8 @@ void CTreeSizeCalc::Shared::Complete(Task *task)
     // own totals to its parent; the root's completion ends the calculation.
     while (task && task->nPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         CTreeNode &node = *task->pNode;
-        node.nData += task->nChildData.load();
-        node.nAllocated += task->nChildAlloc.load();
+        node.nData = Platform::SaturatingAdd(node.nData, task->nChildData.load());
+        node.nAllocated = Platform::SaturatingAdd(node.nAllocated, task->nChildAlloc.load());
         Task *parent = task->pParent;
         if (!parent) {
             QMutexLocker lock(&mutex);
@@ -119,8 +119,8 @@ void CTreeSizeCalc::Shared::Complete(Task *task)
             wake.wakeAll();
             return;
         }
-        parent->nChildData.fetch_add(node.nData);
-        parent->nChildAlloc.fetch_add(node.nAllocated);
+        Platform::SaturatingAdd(parent->nChildData, node.nData);
+        Platform::SaturatingAdd(parent->nChildAlloc, node.nAllocated);
         task = parent;
     }
 }

@@ -5,6 +5,7 @@
 #include "scanlet/thumbs/SlThumbCache.h"
 
 #include "common/platform/FileHandle.h"
+#include "common/platform/FileIdentity.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/NameCodec.h"
 
@@ -43,6 +44,27 @@ bool MakePrivateFolders(const QString &root, const QString &rel)
             Platform::CreateDirectory(path, nullptr, 0700);
     }
     return QFileInfo(path).isDir();
+}
+
+// The whole of a small regular file; empty when it is anything else (a fifo where a picture is
+// expected never blocks the reader) or larger than limit.
+QByteArray ReadSmallFile(const QString &path, qint64 limit)
+{
+    Platform::FileHandle file;
+    if (!file.OpenRead(path))
+        return {};
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.Read(bytes.data() + total, bytes.size() - total);
+        if (got <= 0)
+            break;
+        total += got;
+        if (total > limit)
+            return {};
+    }
+    bytes.truncate(total);
+    return bytes;
 }
 
 } // namespace
@@ -95,14 +117,20 @@ QString CSlThumbCache::FailPath(const QString &path) const
 
 bool CSlThumbCache::Contains(const QString &path) const
 {
-    return path.startsWith(m_strRoot) && (path.size() == m_strRoot.size() || path[m_strRoot.size()] == u'/');
+    if (path.startsWith(m_strRoot) && (path.size() == m_strRoot.size() || path[m_strRoot.size()] == u'/'))
+        return true;
+    // Reached through a link or a bind mount, the path does not show it.
+    Platform::FileIdentity root;
+    return Platform::GetFileIdentity(m_strRoot, root) && Platform::IsAtOrBelowFolder(path, root);
 }
 
 QImage CSlThumbCache::ReadMatching(const QString &file, const SlThumbSource &source, int maxSide) const
 {
-    QFile device(file);
-    if (!device.open(QIODevice::ReadOnly) || device.size() > MAX_CACHED_BYTES)
+    QByteArray bytes = ReadSmallFile(file, MAX_CACHED_BYTES);
+    if (bytes.isEmpty())
         return {};
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "png");
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)

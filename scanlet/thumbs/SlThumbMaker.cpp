@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/thumbs/SlThumbMaker.h"
 
+#include "common/PictureLimits.h"
 #include "common/platform/FileHandle.h"
 #include "scanlet/thumbs/SlThumbCache.h"
 
@@ -36,6 +37,7 @@ public:
     bool isSequential() const override { return false; }
     bool IsCancelled() const { return m_bCancelled; }
     bool WasReadToEnd() const { return m_nFurthest >= m_nSize; }
+    void ForgetFurthest() { m_nFurthest = 0; }
 
     // Whether the last bytes of the file hold a JPEG end-of-image marker.
     bool TailHasJpegEnd() const
@@ -104,6 +106,25 @@ void AskForReducedDecode(QImageReader &reader, QSize size, int maxSide)
     reader.setScaledSize(QSize(size.width() / denominator, size.height() / denominator));
 }
 
+// Whether a file of this format may be handed to its decoder: a JPEG within the scan and memory
+// limits, a drawing that refers to nothing outside itself.
+bool IsWithinLimits(CancelableFile &file, const QByteArray &format)
+{
+    if (format == "svgz")
+        return false; // compressed: what it refers to cannot be seen without unpacking it
+    if (format == "svg") {
+        const bool ok = file.size() <= SlThumb::MAX_SVG_BYTES && !SvgHasExternalReferences(file.readAll());
+        file.seek(0);
+        return ok;
+    }
+    if (format != "jpeg")
+        return true;
+    const JpegLayout layout = ReadJpegLayout(file, SlThumb::MAX_JPEG_SCANS);
+    file.ForgetFurthest();
+    return layout.nScans <= SlThumb::MAX_JPEG_SCANS
+        && !(layout.bProgressive && ProgressiveCoefficientBytes(layout) > SlThumb::MAX_PROGRESSIVE_BYTES);
+}
+
 } // namespace
 
 namespace SlThumb {
@@ -122,7 +143,14 @@ Made MakePicture(const QString &path, int maxSide, const std::atomic_bool *cance
         return Made::NoPicture; // unreadable now (rights, vanished): not the picture's fault
     if (file.size() == 0 || file.size() > MAX_FILE_BYTES)
         return Made::Failed;
-    QImageReader reader(&file);
+    const QByteArray format = QImageReader::imageFormat(&file);
+    file.seek(0);
+    const bool allowed = IsWithinLimits(file, format);
+    if (file.IsCancelled())
+        return Made::Cancelled;
+    if (!allowed)
+        return Made::Failed;
+    QImageReader reader(&file, format);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (file.IsCancelled())

@@ -19,6 +19,12 @@ constexpr int TILE_HEIGHT = 80;
 // gigabytes or decode for seconds.
 constexpr qint64 MAX_FILE_BYTES = 256LL * 1024 * 1024;
 constexpr qint64 MAX_PIXELS = 120LL * 1000 * 1000;
+// A JPEG's decoder cannot be stopped half-way, and its buffers lie outside the picture's: a
+// progressive one holds every coefficient until its last scan, and each scan costs a pass.
+constexpr int MAX_JPEG_SCANS = 48;
+constexpr quint64 MAX_PROGRESSIVE_BYTES = 64ULL * 1024 * 1024;
+// A drawing is read whole to look for references to other files.
+constexpr qint64 MAX_SVG_BYTES = 4LL * 1024 * 1024;
 
 enum class Made {
     Picture,   // out holds the picture

@@ -4,6 +4,7 @@
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
+#include "tests/scanlet_list/TestMount.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
@@ -137,6 +138,13 @@ private Q_SLOTS:
     void cancelMidFileKeepsTarget();
     void secondStartRefusedWhileRunning();
     void sourceRemovedMidwayEndsWithError();
+    void intoItselfThroughLink();
+    void intoItselfThroughBindMountEnds();
+    void deleteKeepsTheConfirmedKind_data();
+    void deleteKeepsTheConfirmedKind();
+    void deleteStopsAtMountPoints();
+    void moveBetweenBindMountsCopies();
+    void copyRemovesDeadWritersTemporaries();
 
 private:
     ScriptedPrompt m_prompt;
@@ -477,6 +485,127 @@ void tst_SlFileOp::sourceRemovedMidwayEndsWithError()
     QCOMPARE(copied.size(), 1);
     QCOMPARE(m_prompt.m_calls[0].fileName, copied[0] == u"a.txt"_s ? u"b.txt"_s : u"a.txt"_s);
     QCOMPARE(tree.Read(u"dst/parent/"_s + copied[0]), copied[0].left(1).toLatin1());
+}
+
+// A link to the source's own sub-folder is found by identity before anything is written.
+void tst_SlFileOp::intoItselfThroughLink()
+{
+    TestTree tree({u"A/a.txt=a"_s, u"A/sub/"_s, u"L->A/sub"_s});
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"A"_s)}, tree.Path(u"L"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{false});
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].message.contains(u"into itself"_s));
+    QVERIFY(tree.List(u"A/sub"_s).isEmpty());
+}
+
+// A bind mount of the source's sub-folder shows no trace of it in its path: the copy goes in,
+// but never into the folders it made itself, so it ends with one level. On a small tmpfs, so a
+// copy that does not end cannot fill more than that.
+void tst_SlFileOp::intoItselfThroughBindMountEnds()
+{
+    TestTree tree({u"fs/"_s});
+    const TestMount fs = TestMount::Tmpfs(tree.Path(u"fs"_s), u"4m"_s);
+    if (!fs.Mounted())
+        QSKIP("mounting is not allowed here (needs root)");
+    tree.Add(u"fs/A/a.txt=a"_s);
+    tree.Add(u"fs/A/sub/s.txt=s"_s);
+    tree.Add(u"fs/B/"_s);
+    const TestMount bind = TestMount::Bind(tree.Path(u"fs/A/sub"_s), tree.Path(u"fs/B"_s));
+    QVERIFY(bind.Mounted());
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"fs/A"_s)}, tree.Path(u"fs/B"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    QVERIFY(m_prompt.m_calls.isEmpty());
+    QCOMPARE(tree.Read(u"fs/A/sub/A/a.txt"_s), QByteArray("a"));
+    QCOMPARE(tree.Read(u"fs/A/sub/A/sub/s.txt"_s), QByteArray("s"));
+    QCOMPARE(tree.List(u"fs/A/sub/A/sub"_s), QStringList{u"s.txt"_s});
+}
+
+void tst_SlFileOp::deleteKeepsTheConfirmedKind_data()
+{
+    QTest::addColumn<QStringList>("others"); // dropped beside the swapped item
+    QTest::newRow("alone") << QStringList{};
+    QTest::newRow("with another file") << QStringList{u"other.txt"_s};
+}
+
+// A file confirmed for deletion and swapped for a folder with a file before the worker gets
+// to it: the folder and its file stay, and the failure is reported.
+void tst_SlFileOp::deleteKeepsTheConfirmedKind()
+{
+    QFETCH(QStringList, others);
+    TestTree tree({u"victim=plain"_s, u"other.txt=o"_s});
+    QStringList dropped{tree.Path(u"victim"_s)};
+    for (const QString &other : others)
+        dropped.append(tree.Path(other));
+    DoneRecorder owner;
+    FileOpRequest &request = NewRequest(&owner, FO_DELETE, dropped, {});
+    for (const QString &path : dropped)
+        request.confirmedKinds.insert(path, 0);
+    QVERIFY(::unlink(QFile::encodeName(tree.Path(u"victim"_s)).constData()) == 0);
+    tree.Add(u"victim/precious.txt=keep"_s);
+    m_prompt.Queue(IDYES); // skip
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.Read(u"victim/precious.txt"_s), QByteArray("keep"));
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].errorMode);
+    QCOMPARE(tree.Exists(u"other.txt"_s), others.isEmpty());
+}
+
+// Deleting a folder that holds a mount point leaves the mount point and what is mounted there.
+void tst_SlFileOp::deleteStopsAtMountPoints()
+{
+    TestTree tree({u"gone/a.txt=a"_s, u"gone/mnt/"_s, u"gone/sub/b.txt=b"_s});
+    const TestMount mnt = TestMount::Tmpfs(tree.Path(u"gone/mnt"_s), u"1m"_s);
+    if (!mnt.Mounted())
+        QSKIP("mounting is not allowed here (needs root)");
+    tree.Add(u"gone/mnt/mounted.txt=m"_s);
+    DoneRecorder owner;
+    NewRequest(&owner, FO_DELETE, {tree.Path(u"gone"_s)}, {});
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.Read(u"gone/mnt/mounted.txt"_s), QByteArray("m"));
+    QCOMPARE(tree.List(u"gone"_s), QStringList{u"mnt"_s});
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].messageBox);
+    QVERIFY(m_prompt.m_calls[0].message.contains(tree.Path(u"gone/mnt"_s)));
+}
+
+// Two bind mounts of one file system share st_dev, yet rename between them fails (EXDEV): the
+// move copies and deletes instead, as across file systems.
+void tst_SlFileOp::moveBetweenBindMountsCopies()
+{
+    TestTree tree({u"real/x/file.txt=f"_s, u"real/x/dir/d.txt=d"_s, u"real/y/"_s, u"m1/"_s, u"m2/"_s});
+    const TestMount m1 = TestMount::Bind(tree.Path(u"real/x"_s), tree.Path(u"m1"_s));
+    if (!m1.Mounted())
+        QSKIP("mounting is not allowed here (needs root)");
+    const TestMount m2 = TestMount::Bind(tree.Path(u"real/y"_s), tree.Path(u"m2"_s));
+    QVERIFY(m2.Mounted());
+    QCOMPARE(DeviceOf(tree.Path(u"m1"_s)), DeviceOf(tree.Path(u"m2"_s)));
+    DoneRecorder owner;
+    NewRequest(&owner, FO_MOVE, {tree.Path(u"m1/file.txt"_s), tree.Path(u"m1/dir"_s)}, tree.Path(u"m2"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    QVERIFY(m_prompt.m_calls.isEmpty());
+    QCOMPARE(tree.Read(u"real/y/file.txt"_s), QByteArray("f"));
+    QCOMPARE(tree.Read(u"real/y/dir/d.txt"_s), QByteArray("d"));
+    QVERIFY(tree.List(u"real/x"_s).isEmpty());
+}
+
+// A copy into a folder removes the temporary files a killed copy left there; those of a writer
+// still running stay.
+void tst_SlFileOp::copyRemovesDeadWritersTemporaries()
+{
+    const QString live = u".~tmp"_s + QString::number(::getpid()) + u".zz"_s;
+    TestTree tree({u"new.txt=n"_s, u"dst/.~tmp999999999.abc#5000"_s, u"dst/"_s + live + u"=w"_s,
+                   u"dst/.~tmp999999999.dir/keep=k"_s});
+    DoneRecorder owner;
+    NewRequest(&owner, FO_COPY, {tree.Path(u"new.txt"_s)}, tree.Path(u"dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QStringList left{u".~tmp999999999.dir"_s, live, u"new.txt"_s};
+    left.sort();
+    QCOMPARE(tree.List(u"dst"_s), left);
 }
 
 REGISTER_TEST(tst_SlFileOp)

@@ -5,6 +5,7 @@
 #include "scanlet/sizes/TreeSize.h"
 #include "scanlet/sizes/TreeSizeCalc.h"
 #include "tests/scanlet_list/ListFixture.h"
+#include "tests/scanlet_list/TestMount.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void viewShowsSizesAndUse();
     void deleteLowersSizes();
     void folderMadeLaterListsWithoutSizes();
+    void bindMountOfSameFileSystemCountsOnce();
+    void hugeSparseFilesSaturate();
 };
 
 void tst_SizesTreeSize::initTestCase()
@@ -338,6 +341,39 @@ void tst_SizesTreeSize::folderMadeLaterListsWithoutSizes()
     QCOMPARE(window.view->Kind(), int(LK_FILES));
     QVERIFY(window.Show(tree.Path(u"old"_s)));
     QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
+}
+
+// A folder of the walked file system shown a second time through a bind mount counts once,
+// as du -x counts it.
+void tst_SizesTreeSize::bindMountOfSameFileSystemCountsOnce()
+{
+    TestTree tree({u"data/x#1048576"_s, u"mnt/"_s});
+    const TestMount bind = TestMount::Bind(tree.Path(u"data"_s), tree.Path(u"mnt"_s));
+    if (!bind.Mounted())
+        QSKIP("mounting is not allowed here (needs root)");
+    for (int threads : {1, 2}) {
+        const std::shared_ptr<CTreeNode> node = Compute(tree.Root(), threads);
+        QVERIFY(node);
+        QCOMPARE(node->nData, quint64(1048576));
+    }
+}
+
+// Sparse files that each declare nearly 2^63 bytes: the total stops at the largest number
+// instead of wrapping round to a small one.
+void tst_SizesTreeSize::hugeSparseFilesSaturate()
+{
+    TestTree tree({u"fs/"_s});
+    const TestMount fs = TestMount::Tmpfs(tree.Path(u"fs"_s), u"1m"_s);
+    if (!fs.Mounted())
+        QSKIP("mounting is not allowed here (needs root)");
+    for (const char *name : {"/a/s1", "/a/s2", "/b/s3"}) {
+        tree.Add(u"fs"_s + QString::fromLatin1(name) + u'=');
+        QCOMPARE(::truncate(QFile::encodeName(tree.Path(u"fs"_s) + QString::fromLatin1(name)).constData(),
+                            std::numeric_limits<off_t>::max()), 0);
+    }
+    const std::shared_ptr<CTreeNode> node = Compute(tree.Path(u"fs"_s), 2);
+    QVERIFY(node);
+    QCOMPARE(node->nData, ~quint64(0));
 }
 
 REGISTER_TEST(tst_SizesTreeSize)

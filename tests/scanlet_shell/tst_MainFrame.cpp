@@ -4,6 +4,7 @@
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
+#include "common/platform/ProfileStore.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
 #include "scanlet/shell/FrameCommands.h"
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void copyPath();
     void placement();
     void listNoticesChangesAfterTreeRefresh();
+    void storedGeometryBeyondScreenIsClamped();
 };
 
 void tst_MainFrame::opensStartFolder()
@@ -287,6 +291,28 @@ void tst_MainFrame::listNoticesChangesAfterTreeRefresh()
     QCOMPARE(list->CurrentFolder(), tree.Path(u"a"_s));
     tree.MakeFile(u"a/two.txt"_s, "2");
     QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 2, WAIT_MS);
+}
+
+// Hand-edited or damaged placement values: the window still fits its screen and the tree pane
+// leaves room for the list.
+void tst_MainFrame::storedGeometryBeyondScreenIsClamped()
+{
+    TestTree tree({u"a/"_s});
+    QTemporaryDir dir;
+    auto store = CSettingsProfileStore::OpenIniFile(dir.filePath(u"s.ini"_s));
+    BrowserSettings saved;
+    for (const QString &key : {u"XPos"_s, u"YPos"_s, u"Width"_s, u"Height"_s, u"SplitPos"_s})
+        store->WriteInt(saved.PlacementSection(), key, 2147483647);
+    saved.LoadPlacement(*store);
+    saved.m_strBrowseFolder = tree.Path(u"a"_s);
+    CMainFrame frame(saved);
+    frame.show();
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(frame.width() <= room.width() && frame.height() <= room.height(),
+             qPrintable(u"%1x%2"_s.arg(frame.width()).arg(frame.height())));
+    auto *splitter = frame.findChild<QSplitter *>(u"splitter"_s);
+    QVERIFY(splitter);
+    QVERIFY(splitter->sizes().value(0) < frame.width());
 }
 
 REGISTER_TEST(tst_MainFrame)
