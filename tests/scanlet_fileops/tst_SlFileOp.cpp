@@ -364,6 +364,7 @@ void tst_SlFileOp::comparePairsMarksCandidates()
     request.aPairs = {{entry(u"a.bin"_s), entry(u"same.bin"_s)}, {entry(u"a.bin"_s), entry(u"other.bin"_s)},
                       {entry(u"a.bin"_s), entry(u"changed.bin"_s)}, {entry(u"a.bin"_s), &deep}};
     QVERIFY(RunToEnd(owner));
+    MarkDifferingCandidates(request); // what the owner does on UM_FILEOPDONE
     auto marked = [](const CFindData *e) { return bool(e->m_dwAttributes & ATTR_MARK); };
     QVERIFY(!marked(entry(u"same.bin"_s)));
     QVERIFY(marked(entry(u"other.bin"_s)));
