@@ -1,14 +1,13 @@
-# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...> [GUI] [SOURCES <files in DIR...>])
+# add_test_suite(NAME <exe> DIR <folder> LIBS <libs...> [GUI] SOURCES <files in DIR...>)
 # One QtTest executable per library; every tst_<Thing>.cpp is one test class and one CTest
-# entry, so ctest -j runs the classes in parallel. GUI suites get a QApplication. With SOURCES
-# the suite's files are the ones listed (relative to DIR); without, every source file in DIR.
+# entry, so ctest -j runs the classes in parallel. GUI suites get a QApplication. The suite's
+# files are the ones SOURCES lists (relative to DIR), so a file's suite is visible in review.
 function(add_test_suite)
     cmake_parse_arguments(ARG "GUI" "NAME;DIR" "LIBS;SOURCES" ${ARGN})
-    if(ARG_SOURCES)
-        list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE _sources)
-    else()
-        file(GLOB _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "add_test_suite(${ARG_NAME}): SOURCES is required")
     endif()
+    list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE _sources)
     add_executable(${ARG_NAME} ${_sources}
         ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
