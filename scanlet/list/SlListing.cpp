@@ -132,12 +132,11 @@ void CSlListing::AbandonRunningPass()
         if (!m_pShared->bRunning)
             return;
         // It may hang in a dead share: it stops at its next entry if it can, and whatever it
-        // finds is dropped. The new request goes to a fresh worker.
-        m_pShared->pReceiver = nullptr;
+        // finds is dropped with its ticket. The new request goes to a fresh worker.
         m_pShared->nRestart.store(1);
     }
     m_pShared = std::make_shared<Shared>();
-    m_pShared->pReceiver = this;
+    m_pShared->pTicket = m_mailbox.Open();
 }
 
 void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)
