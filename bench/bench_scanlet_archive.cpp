@@ -2,6 +2,8 @@
 // Drives the browser's archive listing and extraction, offscreen, for scanlet_archive.sh:
 //   bench_scanlet_archive list ARCHIVE            list the archive in the view, shown sorted, then exit
 //   bench_scanlet_archive extract ARCHIVE FOLDER  extract it into FOLDER (the worker's code, no window)
+//   bench_scanlet_archive entry ARCHIVE FOLDER NAME  extract the one entry NAME into FOLDER, as
+//                                                 opening it from the list does (no window)
 //   bench_scanlet_archive probe ARCHIVE           longest UI-thread gap while the view lists the
 //                                                 archive and then extracts it with Extract Here
 #include "scanlet/archive/ArchiveExtract.h"
@@ -117,6 +119,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "not clean: %d refused, error %s\n", int(result.aRefused.size()),
                          qPrintable(result.strError));
         return result.IsClean() ? 0 : 1;
+    }
+    if (raw.size() >= 5 && raw[1] == QLatin1String("entry")) {
+        ExtractRequest request;
+        request.strArchive = raw[2];
+        request.strFolder = raw[3];
+        request.strOnlyEntry = raw[4];
+        request.bJunkFolders = true;
+        const ExtractResult result = ExtractArchive(request);
+        if (result.strExtracted.isEmpty())
+            std::fprintf(stderr, "not extracted: %s\n", qPrintable(result.strError));
+        return result.strExtracted.isEmpty() ? 1 : 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,7 +2,8 @@
 # Archives in the browser, on a zip of 20,000 entries (200 folders of 100 text files):
 #  - listing it in the view (kind 4, shown sorted), against `unzip -l`;
 #  - extracting it (the Extract Here worker), against `unzip -q` and `bsdtar -xf` when present;
-#  - the longest gap of a 5 ms timer on the UI thread while the view lists and extracts it.
+#  - the longest gap of a 5 ms timer on the UI thread while the view lists and extracts it;
+#  - opening the first entry of a ~97 MB tar.gz of random data, against `tar --occurrence=1`.
 # Pairs run A B A B ...; the median of the per-pair ratios ours/theirs is reported. Both sides
 # include their process start.
 # Usage: bench/scanlet_archive.sh [ROUNDS] [WORKDIR]   (WORKDIR default: /dev/shm when it fits)
@@ -72,6 +73,19 @@ if command -v bsdtar >/dev/null; then
     echo "== extracting: Extract Here worker vs bsdtar -xf"
     pairs "extract vs bsdtar" "$driver" extract "$zipfile" "$out/x" -- bsdtar -xf "$zipfile" -C "$out"
 fi
+
+targz="$work/random.tar.gz"
+if [ ! -f "$targz" ]; then
+    echo "making $targz ..."
+    rm -rf "$work/rnd" && mkdir -p "$work/rnd"
+    echo first > "$work/rnd/first.txt"
+    for i in $(seq 0 11); do head -c 8M /dev/urandom > "$work/rnd/part$i.bin"; done
+    tar -C "$work/rnd" -czf "$targz" first.txt $(cd "$work/rnd" && ls part*.bin)
+    rm -rf "$work/rnd"
+fi
+echo "== opening the first entry of a $(du -h "$targz" | cut -f1) tar.gz vs tar --occurrence=1"
+pairs "first entry" "$driver" entry "$targz" "$out/e" first.txt \
+    -- tar -xzf "$targz" -C "$out" --occurrence=1 first.txt
 
 echo "== UI thread while the view lists the archive and extracts it"
 for _ in 1 2 3; do

@@ -145,6 +145,7 @@ private:
     quint64 m_nWrittenBytes = 0;
     quint32 m_nEntryNumber = 0; // of the entry being extracted, from 1
     bool m_bStop = false;
+    bool m_bAtOnlyEntry = false; // the space pass stopped on the one wanted entry, still open
     std::vector<char> m_buffer;
 };
 
@@ -169,7 +170,8 @@ void CExtractor::RefuseWithError(const QString &entry)
         Refuse(entry, EXR_WRITE_FAILED, GetErrorText(error));
 }
 
-// First pass: the declared sizes of what will be written, against the free space.
+// First pass: the declared sizes of what will be written, against the free space. For one
+// entry it stops there, so a compressed tar is not read to its end before the entry is written.
 bool CExtractor::CheckSpace()
 {
     if (!m_archiver.Open(m_request.strArchive)) {
@@ -184,13 +186,18 @@ bool CExtractor::CheckSpace()
         const ArchiveEntryRecord &entry = m_archiver.Entry();
         QString clean;
         int reason = 0;
-        if (CleanEntryPath(entry.strName, clean, reason) && Wanted(clean) && !entry.bDirectory)
+        const bool counted = CleanEntryPath(entry.strName, clean, reason) && Wanted(clean) && !entry.bDirectory;
+        if (counted)
             m_result.nNeeded += (entry.nSize + cluster - 1) / cluster * cluster;
         // At once: a declared size no data backs would otherwise end as a damaged archive.
         if (m_result.nNeeded > m_result.nFree) {
             m_result.bNoSpace = true;
             m_archiver.Close();
             return false;
+        }
+        if (counted && !m_request.strOnlyEntry.isEmpty()) {
+            m_bAtOnlyEntry = true;
+            return true;
         }
         more = m_archiver.Next();
     }
@@ -218,13 +225,16 @@ void CExtractor::Run()
         m_result.bOpened = false;
         return;
     }
-    if (!m_archiver.Open(m_request.strArchive)) {
-        m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
-        m_result.bOpened = false;
-        return;
+    int more = 1; // one entry is written from where the space pass stopped
+    if (!m_bAtOnlyEntry) {
+        if (!m_archiver.Open(m_request.strArchive)) {
+            m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
+            m_result.bOpened = false;
+            return;
+        }
+        more = m_archiver.First();
     }
     m_buffer.resize(size_t(BLOCK));
-    int more = m_archiver.First();
     while (more == 1 && !m_bStop) {
         if (Cancelled()) {
             m_result.bCancelled = true;

@@ -118,7 +118,11 @@ bool StartFileOp(quint32 clusterSize)
     request.bCanceled = false;
     auto progress = std::make_shared<FileOpProgress>();
     progress->SetCaption(CSlFileOp::OperationName(request.nOperation));
-    QWidget *parent = qobject_cast<QWidget *>(request.pOwner.data());
+    // The dialog belongs to the window of the owner, or of the owner's nearest widget ancestor.
+    QObject *owner = request.pOwner.data();
+    while (owner && !owner->isWidgetType())
+        owner = owner->parent();
+    QWidget *parent = static_cast<QWidget *>(owner);
     request.pDialog = new CFileOpDlg(progress, request.nOperation == FO_COMPARE,
                                      parent ? parent->window() : nullptr);
     auto *run = new CFileOpRun(progress);

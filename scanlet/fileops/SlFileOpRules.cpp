@@ -25,18 +25,6 @@ bool IsThisHost(const QString &host)
 
 } // namespace
 
-Qt::DropAction FileDropEffect(const QString &sourceFolder, const QString &targetFolder,
-                              Qt::KeyboardModifiers modifiers)
-{
-    if (sourceFolder == targetFolder)
-        return (modifiers & Qt::ShiftModifier) ? Qt::IgnoreAction : Qt::CopyAction;
-    if (modifiers & Qt::ShiftModifier)
-        return Qt::MoveAction;
-    if (modifiers & Qt::ControlModifier)
-        return Qt::CopyAction;
-    return Platform::IsSameFileSystem(sourceFolder, targetFolder) ? Qt::MoveAction : Qt::CopyAction;
-}
-
 QString FolderIntoItself(const QStringList &items, const QString &target)
 {
     for (const QString &item : items) {

@@ -9,11 +9,6 @@
 class QMimeData;
 class QUrl;
 
-// The drop effect for items from sourceFolder dropped into targetFolder: onto their own folder
-// a copy (none with Shift); else a move on the same file system and a copy across; Ctrl
-// copies; Shift moves and wins over Ctrl.
-Qt::DropAction FileDropEffect(const QString &sourceFolder, const QString &targetFolder,
-                              Qt::KeyboardModifiers modifiers);
 // The first of items that is a folder (not a link) equal to target or holding it; empty when
 // none. Moving or copying such an item into target would never end.
 QString FolderIntoItself(const QStringList &items, const QString &target);

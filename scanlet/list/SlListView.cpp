@@ -71,6 +71,8 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     m_pModel = new CSlListModel(this);
     m_pModel->SetCommit([this](int row, const QString &text) { return CommitLabel(row, text); });
     m_pSelection = new QItemSelectionModel(m_pModel, this);
+    m_pFileOpJob = new CSlFileOpJob(this);
+    connect(m_pFileOpJob, &CSlFileOpJob::finished, this, &CSlListView::OnFileOpDone);
 
     // A table, not a tree: a tree view lays out every row when its model is reset, which
     // stalls the window for a quarter of a second at a million entries; a table's rows are

@@ -6,6 +6,8 @@
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/archive/SlExtractJob.h"
 #include "scanlet/archive/SlFileMask.h"
+#include "scanlet/fileops/SlDragSession.h"
+#include "scanlet/fileops/SlFileOpJob.h"
 #include "scanlet/list/SlListing.h"
 #include "scanlet/thumbs/SlThumbLoader.h"
 #include "scanlet/sizes/TreeSize.h"
@@ -136,11 +138,8 @@ public:
     bool CanPaste() const;
     QStringList SelectedPaths() const;
     // An operation this view started has not reported back yet.
-    bool IsFileOpBusy() const { return m_bFileOpBusy; }
+    bool IsFileOpBusy() const { return m_pFileOpJob->IsBusy(); }
     int DropHighlightRow() const { return m_nDropRow; }
-
-protected:
-    bool event(QEvent *event) override;
 
 private:
     bool FilterDragDrop(QObject *watched, QEvent *event);
@@ -155,16 +154,16 @@ private:
     void SetDropRow(QAbstractItemView *view, int row);
     bool StartListFileOp(int operation, const QStringList &paths, const QString &target,
                          const QHash<QString, quint32> &confirmedKinds = {});
-    void OnFileOpDone(bool anyDone);
+    void OnFileOpDone(int operation, bool anyDone, bool canceled);
+    void SetOpCursor(bool busy);
     void AddFileOpActions(QMenu &menu, int where);
 
-    QStringList m_aDragPaths;             // of the drag over the view
-    QString m_strDragSource;              // the folder of its first item
+    CSlDragSession m_drag{DROP_ON_LIST};  // the drag over the view
     QPoint m_dragPressPos{-1, -1};        // left button press on an item; (-1,-1) none
     int m_nDropRow = -1;
     QWidget *m_pDropHighlight = nullptr;
     bool m_bDragSourceHere = false;
-    bool m_bFileOpBusy = false;
+    CSlFileOpJob *m_pFileOpJob = nullptr;
     bool m_bClearCutOnDone = false;       // a cut's paste: the clipboard empties once moved
 
     // Folder sizes, Expand Subfolders and duplicate files (SlListViewSizes.cpp,

@@ -61,13 +61,11 @@ bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
     }
     case QEvent::DragEnter: {
         auto *drag = static_cast<QDragEnterEvent *>(event);
-        m_aDragPaths = drag->mimeData() ? ReadFileMimeData(*drag->mimeData()) : QStringList();
-        if (m_aDragPaths.isEmpty() || m_nKind < 0 || m_nKind == LK_DRIVES) {
+        if (!m_drag.Begin(drag->mimeData()) || m_nKind < 0 || m_nKind == LK_DRIVES) {
+            m_drag.End();
             drag->ignore();
             return true;
         }
-        m_strDragSource = m_aDragPaths.constFirst();
-        RemoveFileSpec(m_strDragSource);
         SetDropRow(view, -1);
         OnDragMove(view, drag);
         // The enter itself is always taken, even where this spot refuses: the moves that
@@ -79,6 +77,7 @@ bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
         OnDragMove(view, static_cast<QDragMoveEvent *>(event));
         return true;
     case QEvent::DragLeave:
+        m_drag.End();
         SetDropRow(view, -1);
         UpdateStatus();
         return true;
@@ -122,24 +121,7 @@ Qt::DropAction CSlListView::DropEffectAt(QAbstractItemView *view, const QPointF 
     SetDropRow(view, onFolder ? row : -1);
     if (target.isEmpty())
         return Qt::IgnoreAction;
-    if (IsFileOpRunning()) {
-        refusal = LoadSlString(IDS_SL_OP_RUNNING);
-        return Qt::IgnoreAction;
-    }
-    const QString inside = FolderIntoItself(m_aDragPaths, target);
-    if (!inside.isEmpty()) {
-        refusal = FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside});
-        return Qt::IgnoreAction;
-    }
-    Qt::DropAction effect = FileDropEffect(m_strDragSource, target, modifiers);
-    if (effect == Qt::IgnoreAction) {
-        refusal = LoadSlString(IDS_SL_SAME_FOLDER_MOVE);
-        return effect;
-    }
-    // A source that offers only one of the two gets that one.
-    if (!(possible & effect))
-        effect = (possible & Qt::CopyAction) ? Qt::CopyAction : (possible & Qt::MoveAction) ? Qt::MoveAction : Qt::IgnoreAction;
-    return effect;
+    return m_drag.Effect(target, modifiers, possible, refusal);
 }
 
 void CSlListView::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
@@ -162,15 +144,15 @@ void CSlListView::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
 
 void CSlListView::OnDrop(QAbstractItemView *view, QDropEvent *event)
 {
-    if (m_aDragPaths.isEmpty() && event->mimeData())
-        m_aDragPaths = ReadFileMimeData(*event->mimeData());
+    if (!m_drag.IsActive())
+        m_drag.Begin(event->mimeData());
     QString target;
     QString refusal;
-    const Qt::DropAction effect = m_aDragPaths.isEmpty()
+    const Qt::DropAction effect = !m_drag.IsActive()
         ? Qt::IgnoreAction
         : DropEffectAt(view, event->position(), event->modifiers(), event->possibleActions(), target, refusal);
     SetDropRow(view, -1);
-    const QStringList paths = std::exchange(m_aDragPaths, {});
+    const QStringList paths = m_drag.End();
     if (effect == Qt::IgnoreAction) {
         event->ignore();
         if (!refusal.isEmpty())

@@ -122,22 +122,14 @@ void CSlListView::StartDuplicateCompare(const std::vector<quint64> &hashes)
         OnDuplicatesCompared(true, false); // nothing left to compare: none is a duplicate
         return;
     }
-    if (IsFileOpRunning()) {
+    std::vector<FindDataPair> compared;
+    for (const SlDupPair &pair : pairs)
+        compared.push_back({&list[pair.nSurvivor], &list[pair.nCandidate]});
+    if (!m_pFileOpJob->StartCompare(list.GetPath(), std::move(compared))) {
         FinishDuplicates(); // another operation started meanwhile; the comparison waits for none
         return;
     }
-    FileOpRequest &request = NewFileOpRequest(this, FO_COMPARE);
-    request.strSourceFolder = list.GetPath();
-    request.strTargetFolder = list.GetPath();
-    for (const SlDupPair &pair : pairs)
-        request.aPairs.push_back({&list[pair.nSurvivor], &list[pair.nCandidate]});
-    if (!StartFileOp(0)) {
-        FinishDuplicates();
-        return;
-    }
-    m_bFileOpBusy = true;
-    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
-        view->viewport()->setCursor(Qt::BusyCursor);
+    SetOpCursor(true);
     m_host.UpdateCommands();
 }
 
@@ -166,7 +158,7 @@ void CSlListView::FinishDuplicates()
     if (m_pDupList)
         const_cast<CSlFindFiles &>(*m_pDupList).ClearMarks();
     FileOpRequest &request = GetFileOpRequest();
-    if (request.pOwner == this && request.nOperation == FO_COMPARE && !IsFileOpRunning())
+    if (request.pOwner == m_pFileOpJob && request.nOperation == FO_COMPARE && !IsFileOpRunning())
         request.aPairs.clear();
     m_pDupList.reset();
     m_aDupChain.clear();

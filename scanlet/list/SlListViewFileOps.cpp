@@ -55,50 +55,39 @@ void CSlListView::DeleteSelected()
 bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const QString &target,
                                   const QHash<QString, quint32> &confirmedKinds)
 {
-    if (IsFileOpRunning()) {
+    // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
+    const quint32 cluster = operation == FO_DELETE && IsSizesKnown() ? m_nTreeCluster : 0;
+    if (!m_pFileOpJob->Start(operation, paths, target, cluster, confirmedKinds)) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
         return false;
     }
-    FileOpRequest &request = NewFileOpRequest(this, operation);
-    request.aDropped = paths;
-    request.strTargetFolder = target;
-    request.confirmedKinds = confirmedKinds;
-    // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
-    if (!StartFileOp(operation == FO_DELETE && IsSizesKnown() ? m_nTreeCluster : 0))
-        return false;
-    m_bFileOpBusy = true;
-    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
-        view->viewport()->setCursor(Qt::BusyCursor);
+    SetOpCursor(true);
     m_host.UpdateCommands();
     return true;
 }
 
-bool CSlListView::event(QEvent *event)
+void CSlListView::SetOpCursor(bool busy)
 {
-    if (event->type() == UM_FILEOPDONE) {
-        OnFileOpDone(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
-        return true;
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>()) {
+        if (busy)
+            view->viewport()->setCursor(Qt::BusyCursor);
+        else if (!m_bBusy)
+            view->viewport()->unsetCursor();
     }
-    return QWidget::event(event);
 }
 
-void CSlListView::OnFileOpDone(bool anyDone)
+void CSlListView::OnFileOpDone(int operation, bool anyDone, bool canceled)
 {
-    m_bFileOpBusy = false;
-    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
-        if (!m_bBusy)
-            view->viewport()->unsetCursor();
-    const bool canceled = GetFileOpRequest().bCanceled;
-    DestroyFileOpDialog();
+    SetOpCursor(false);
     // Duplicate files: a comparison reports its result instead of listing again.
-    const FileOpRequest &request = GetFileOpRequest();
-    if (request.nOperation == FO_COMPARE) {
-        MarkDifferingCandidates(request);
+    if (operation == FO_COMPARE) {
+        MarkDifferingCandidates(GetFileOpRequest());
         OnDuplicatesCompared(anyDone, canceled);
         return;
     }
     // Folder sizes: the folders of a Delete lose what it freed.
-    if (anyDone && request.nOperation == FO_DELETE && request.nClusterSize)
+    const FileOpRequest &request = GetFileOpRequest();
+    if (anyDone && operation == FO_DELETE && request.nClusterSize)
         SubtractDeleted(m_strCurrentFolder, request.nAllocDone, request.nBytesDone);
     if (anyDone) {
         if (m_bClearCutOnDone && !canceled)

@@ -3,6 +3,8 @@
 
 #include "common/platform/FolderWatch.h"
 #include "common/platform/MountTable.h"
+#include "scanlet/fileops/SlDragSession.h"
+#include "scanlet/fileops/SlFileOpJob.h"
 #include "scanlet/shell/SlTreeEnumerator.h"
 #include "scanlet/shell/SlTreeNode.h"
 #include "scanlet/shell/TreeHost.h"
@@ -50,12 +52,11 @@ public:
     void StartRename();                    // F2
     bool CanRename() const;
     void ShowContextMenu();                // Shift+F10
-    bool IsFileOpBusy() const { return m_bFileOpBusy; }
+    bool IsFileOpBusy() const { return m_pFileOpJob->IsBusy(); }
     // The item under a drag, or null.
     const CSlTreeNode *DropTargetNode() const;
 
 protected:
-    bool event(QEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -65,20 +66,18 @@ protected:
 private:
     void InitOps();
     CSlTreeNode *FileSystemNodeAt(const QPoint &pos) const;
-    Qt::DropAction TreeDropEffect(const CSlTreeNode *node, Qt::KeyboardModifiers modifiers, QString &refusal) const;
+    Qt::DropAction TreeDropEffect(const CSlTreeNode *node, const QDropEvent &event, QString &refusal);
     void SetDropNode(CSlTreeNode *node);
     bool StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node);
-    void OnTreeFileOpDone(bool anyDone);
+    void OnTreeFileOpDone(int operation, bool anyDone);
     CSlTreeNode *LoadedNode(const QString &path) const;
     bool CommitRename(CSlTreeNode *node, const QString &name);
     void ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos);
 
-    QStringList m_aDragPaths;      // of the drag over the tree
-    QString m_strDragSource;       // its first path
+    CSlDragSession m_drag{DROP_ON_TREE}; // the drag over the tree
     quint64 m_nDropNode = 0;       // the highlighted drop target
     QWidget *m_pDropHighlight = nullptr;
-    bool m_bFileOpBusy = false;
-    int m_nOpKind = 0;             // the operation this tree started
+    CSlFileOpJob *m_pFileOpJob = nullptr;
     quint64 m_nOpNode = 0;         // its target (move, copy) or the deleted folder
     QString m_strOpSource;         // a move's first source path
 

@@ -43,6 +43,9 @@ void CSlTreeView::InitOps()
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setAutoScroll(false); // the highlight scrolls by items instead, below
+    m_pFileOpJob = new CSlFileOpJob(this);
+    connect(m_pFileOpJob, &CSlFileOpJob::finished, this,
+            [this](int operation, bool anyDone) { OnTreeFileOpDone(operation, anyDone); });
     m_pModel->SetRenameHandler([this](CSlTreeNode *node, const QString &name) { return CommitRename(node, name); });
 
     auto *expandTimer = new QTimer(this);
@@ -103,40 +106,19 @@ CSlTreeNode *CSlTreeView::FileSystemNodeAt(const QPoint &pos) const
     return node && !node->strPath.isEmpty() ? node : nullptr;
 }
 
-Qt::DropAction CSlTreeView::TreeDropEffect(const CSlTreeNode *node, Qt::KeyboardModifiers modifiers,
-                                           QString &refusal) const
+Qt::DropAction CSlTreeView::TreeDropEffect(const CSlTreeNode *node, const QDropEvent &event, QString &refusal)
 {
     if (!node)
         return Qt::IgnoreAction;
-    if (IsFileOpRunning()) {
-        refusal = LoadSlString(IDS_SL_OP_RUNNING);
-        return Qt::IgnoreAction;
-    }
-    const QString &target = node->strPath;
-    const QString inside = FolderIntoItself(m_aDragPaths, target);
-    if (!inside.isEmpty()) {
-        refusal = FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside});
-        return Qt::IgnoreAction;
-    }
-    // Into the folder it came from: nothing to do, unless Ctrl asks for a numbered copy.
-    if (ParentFolder(m_strDragSource) == target)
-        return (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier) ? Qt::CopyAction
-                                                                                     : Qt::IgnoreAction;
-    if (modifiers & Qt::ShiftModifier)
-        return Qt::MoveAction;
-    if (modifiers & Qt::ControlModifier)
-        return Qt::CopyAction;
-    return Platform::IsSameFileSystem(target, m_strDragSource) ? Qt::MoveAction : Qt::CopyAction;
+    return m_drag.Effect(node->strPath, event.modifiers(), event.possibleActions(), refusal);
 }
 
 void CSlTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
-    m_aDragPaths = event->mimeData() ? ReadFileMimeData(*event->mimeData()) : QStringList();
-    if (m_aDragPaths.isEmpty()) {
+    if (!m_drag.Begin(event->mimeData())) {
         event->ignore();
         return;
     }
-    m_strDragSource = m_aDragPaths.constFirst();
     SetDropNode(nullptr);
     dragMoveEvent(event);
     event->setAccepted(true); // the moves that follow say where a drop can go
@@ -156,9 +138,7 @@ void CSlTreeView::dragMoveEvent(QDragMoveEvent *event)
         scrollTimer->stop();
 
     QString refusal;
-    Qt::DropAction effect = TreeDropEffect(node, event->modifiers(), refusal);
-    if (effect != Qt::IgnoreAction && !(event->possibleActions() & effect))
-        effect = (event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    const Qt::DropAction effect = TreeDropEffect(node, *event, refusal);
     if (!refusal.isEmpty())
         m_host.ShowStatus(refusal);
     if (effect == Qt::IgnoreAction) {
@@ -172,23 +152,21 @@ void CSlTreeView::dragMoveEvent(QDragMoveEvent *event)
 
 void CSlTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    m_drag.End();
     SetDropNode(nullptr);
     event->accept();
 }
 
 void CSlTreeView::dropEvent(QDropEvent *event)
 {
-    if (m_aDragPaths.isEmpty() && event->mimeData()) {
-        m_aDragPaths = ReadFileMimeData(*event->mimeData());
-        m_strDragSource = m_aDragPaths.value(0);
-    }
+    if (!m_drag.IsActive())
+        m_drag.Begin(event->mimeData());
     CSlTreeNode *node = m_pModel->NodeById(m_nDropNode);
     if (!node)
         node = FileSystemNodeAt(event->position().toPoint());
     QString refusal;
-    const Qt::DropAction effect = m_aDragPaths.isEmpty() ? Qt::IgnoreAction
-                                                         : TreeDropEffect(node, event->modifiers(), refusal);
-    const QStringList paths = std::exchange(m_aDragPaths, {});
+    const Qt::DropAction effect = TreeDropEffect(node, *event, refusal);
+    const QStringList paths = m_drag.End();
     SetDropNode(nullptr);
     if (effect == Qt::IgnoreAction
         || !StartTreeFileOp(effect == Qt::MoveAction ? FO_MOVE : FO_COPY, paths, node->strPath, node)) {
@@ -234,49 +212,31 @@ void CSlTreeView::SetDropNode(CSlTreeNode *node)
 
 bool CSlTreeView::StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node)
 {
-    if (IsFileOpRunning() || paths.isEmpty()) {
+    if (!m_pFileOpJob->Start(operation, paths, target)) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
         return false;
     }
-    FileOpRequest &request = NewFileOpRequest(this, operation);
-    request.aDropped = paths;
-    request.strTargetFolder = target;
-    if (!StartFileOp(0))
-        return false;
-    m_bFileOpBusy = true;
-    m_nOpKind = operation;
     m_nOpNode = node ? node->nId : 0;
     m_strOpSource = paths.constFirst();
     viewport()->setCursor(Qt::BusyCursor);
     return true;
 }
 
-bool CSlTreeView::event(QEvent *event)
+void CSlTreeView::OnTreeFileOpDone(int operation, bool anyDone)
 {
-    if (event->type() == UM_FILEOPDONE) {
-        OnTreeFileOpDone(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
-        return true;
-    }
-    return QTreeView::event(event);
-}
-
-void CSlTreeView::OnTreeFileOpDone(bool anyDone)
-{
-    m_bFileOpBusy = false;
     viewport()->unsetCursor();
-    DestroyFileOpDialog();
     if (!anyDone)
         return;
     CSlTreeNode *node = m_pModel->NodeById(m_nOpNode);
     m_host.FolderChanged(ParentFolder(m_strOpSource));
     if (node)
         m_host.FolderChanged(node->strPath);
-    if (m_nOpKind == FO_DELETE) {
+    if (operation == FO_DELETE) {
         if (node && node->pParent)
             RefreshItem(node->pParent, true);
         return;
     }
-    CSlTreeNode *source = m_nOpKind == FO_MOVE ? LoadedNode(ParentFolder(m_strOpSource)) : nullptr;
+    CSlTreeNode *source = operation == FO_MOVE ? LoadedNode(ParentFolder(m_strOpSource)) : nullptr;
     if (source && node && source->Contains(node)) {
         RefreshItem(source);
     } else if (source && node && node->Contains(source)) {

@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <dirent.h>
 #include <thread>
 #include <sys/stat.h>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void cancelLeavesNoPartialFile();
     void declaredSizeBeyondFreeSpace();
     void bombOnSmallFileSystem();
+    void oneEntryStopsThere_data();
+    void oneEntryStopsThere();
 };
 
 void tst_ArchiveExtract::extractHereFromFolderListing_data()
@@ -369,6 +372,46 @@ void tst_ArchiveExtract::bombOnSmallFileSystem()
     QVERIFY(result.bNoSpace);
     QCOMPARE(result.nWritten, 0u);
     QCOMPARE(Walk(QFile::encodeName(tree.Path(u"small"_s))), QList<QByteArray>{"bomb.zip"});
+}
+
+void tst_ArchiveExtract::oneEntryStopsThere_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("first") << u"a.txt"_s;
+    QTest::newRow("in a folder, second") << u"d/b.txt"_s;
+}
+
+// Opening one entry reads the archive up to that entry only: a compressed tar whose tail is
+// damaged still gives its leading entries, where a pass over every header would fail first.
+void tst_ArchiveExtract::oneEntryStopsThere()
+{
+    QFETCH(QString, entry);
+    TestTree tree({u"out/"_s});
+    QByteArray noise(2 << 20, '\0');
+    QRandomGenerator generator(16);
+    generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QString archive = tree.Path(u"t.tar.gz"_s);
+    QVERIFY(WriteArchive(archive, FixtureFormat::TarGz,
+                         {FixtureEntry::F("a.txt", "first"), FixtureEntry::F("d/b.txt", "second"),
+                          FixtureEntry::F("noise.bin", noise), FixtureEntry::F("z.txt", "last")}));
+    QFile file(archive);
+    QVERIFY(file.resize(file.size() / 2));
+    ExtractRequest request;
+    request.strArchive = archive;
+    request.strFolder = tree.Path(u"out"_s);
+    request.strOnlyEntry = entry;
+    request.bJunkFolders = true;
+    const ExtractResult result = ExtractArchive(request);
+    QVERIFY2(result.strError.isEmpty(), qPrintable(result.strError));
+    const QString name = entry.section(u'/', -1);
+    QCOMPARE(result.strExtracted, tree.Path(u"out/"_s + name));
+    QCOMPARE(tree.Read(u"out/"_s + name), entry == u"a.txt"_s ? QByteArray("first") : QByteArray("second"));
+    QCOMPARE(tree.List(u"out"_s), QStringList{name});
+    // The damaged tail still fails an extraction of everything, as before.
+    request.strOnlyEntry.clear();
+    request.bJunkFolders = false;
+    request.strFolder = tree.Path(u"all"_s);
+    QVERIFY(!ExtractArchive(request).strError.isEmpty());
 }
 
 REGISTER_TEST(tst_ArchiveExtract)
