@@ -29,6 +29,12 @@ void CSlListView::SetupThumbnails()
     m_strThumbCacheRoot = CSlThumbCache::DefaultRoot();
     m_pLoader = new CSlThumbLoader(this);
     connect(m_pLoader, &CSlThumbLoader::Loaded, this, &CSlListView::OnLoaded);
+    // The last results may leave far pictures under the cap; once pictures had to go, a run's
+    // end keeps only those nearest the screen, whatever size its last batch was.
+    connect(m_pLoader, &CSlThumbLoader::Finished, this, [this](quint64 generation) {
+        if (generation == m_nGeneration && !m_bBusy && m_bTilesDropped)
+            DropFarTiles();
+    });
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
                                     static_cast<QAbstractItemView *>(m_pDetails)}) {
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlListView::ServeVisibleLater);
