@@ -166,6 +166,9 @@ bool CFTPFileOp::ResolveFailure(FileOpTask &task, quint32 error)
         case ERROR_SUCCESS:
             next = ResolveRemoteFailure(task);
             break;
+        case ERROR_NOT_SAME_DEVICE:
+            next = ResolveNotSameDevice(task, error);
+            break;
         default:
             break;
         }
@@ -253,6 +256,22 @@ CFTPFileOp::Next CFTPFileOp::ResolveRemoteFailure(const FileOpTask &task)
         return Next::AskGeneral;
     Agrees(task, IDS_PROMPT_REMOTE_FAIL, 0); // nothing to fix: only Cancel matters
     return Next::GiveUp;
+}
+
+CFTPFileOp::Next CFTPFileOp::ResolveNotSameDevice(FileOpTask &task, quint32 &error)
+{
+    if (task.kind != FO_RENAME || !m_bCopyAcrossDevices)
+        return Next::AskGeneral;
+    if (!task.srcEntry)
+        return Next::GiveUp;
+    task.kind = FO_MOVE;
+    // The rename would have refused an existing target, but a copy replaces it: the question
+    // about replacing comes first.
+    if (m_dst.GetAttributes(task.dstPath) != INVALID_FILE_ATTRIBUTES) {
+        error = ERROR_ALREADY_EXISTS;
+        return Next::Reconsider;
+    }
+    return Next::Retry;
 }
 
 // Asks the specific question textId unless a to-all answer covers it; true to apply the fix-up.

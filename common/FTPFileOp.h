@@ -104,6 +104,14 @@ public:
     bool m_bTargetListed = false;
     quint32 m_nAttributesRefused = 0;
     quint32 m_nAttributesError = 0;
+    // A rename of a file that fails with ERROR_NOT_SAME_DEVICE (two bind mounts, an overlay)
+    // becomes a copy and delete; a folder's rename then fails quietly with that error, for the
+    // caller to move its entries one by one.
+    bool m_bCopyAcrossDevices = false;
+
+protected:
+    // The rename of FO_RENAME; virtual so that tests can make it fail as a file system does.
+    virtual bool MoveFileDirect(const QString &srcPath, const QString &dstPath);
 
 private:
     struct FileOpTask;
@@ -116,9 +124,9 @@ private:
     Next ResolveExists(FileOpTask &task, quint32 &error);
     Next ResolvePathNotFound(FileOpTask &task, quint32 &error);
     Next ResolveRemoteFailure(const FileOpTask &task);
+    Next ResolveNotSameDevice(FileOpTask &task, quint32 &error);
     bool Agrees(const FileOpTask &task, int textId, quint32 toAllBit);
     bool AskGeneral(const FileOpTask &task, quint32 error);
-    bool MoveFileDirect(const QString &srcPath, const QString &dstPath);
 
     bool PrepareBuffer();
     qint64 BlockSize() const;

@@ -147,6 +147,7 @@ void CancelFileOpAndWait()
 CSlFileOp::CSlFileOp(std::shared_ptr<FileOpProgress> progress)
     : m_pProgress(std::move(progress))
 {
+    m_bCopyAcrossDevices = true;
 }
 
 CSlFileOp::~CSlFileOp() = default;

@@ -115,6 +115,8 @@ private:
     bool ProcessDropped(const QStringList &dropped);
     bool ProcessItem(const QString &path);
     bool ProcessFolder(const QString &src, const QString &dst, CFindFiles *listing);
+    // A folder of a rename moved entry by entry, each file copied and deleted.
+    bool MoveFolderByCopy(const QString &src, const QString &dst);
     bool ProcessEntry(const QString &src, const QString &dst, const CFindData &entry,
                       const CFindData *other);
     bool ComparePairs(FileOpRequest &request);

@@ -159,15 +159,15 @@ bool CSlFileOp::ProcessItem(const QString &path)
                 target = FreeFolderName(target);
         }
         if (m_nOperation == FO_RENAME) {
-            if (!Platform::IsSameMount(path, m_strDstFolder)) {
-                // Dropped from another file system together with items of this one.
-                m_nOperation = FO_MOVE;
-                const bool ok = ProcessFolder(path, target, nullptr);
-                m_nOperation = FO_RENAME;
-                return ok;
-            }
+            // Dropped from another file system together with items of this one.
+            if (!Platform::IsSameMount(path, m_strDstFolder))
+                return MoveFolderByCopy(path, target);
             if (PerformFileOp(FO_RENAME, path, target, nullptr, nullptr))
                 return true;
+            // The file system refused the rename all the same (two bind mounts, an overlay's
+            // lower folder).
+            if (m_nLastError == ERROR_NOT_SAME_DEVICE && !IsCanceled())
+                return MoveFolderByCopy(path, target);
             // A folder of that name exists there: merge into it entry by entry, each with the
             // usual question before anything is replaced.
             if (m_nLastError != ERROR_ALREADY_EXISTS || IsCanceled())
@@ -184,6 +184,14 @@ bool CSlFileOp::ProcessItem(const QString &path)
         return ok;
     }
     return ProcessEntry(folder, m_strDstFolder, entry, nullptr);
+}
+
+bool CSlFileOp::MoveFolderByCopy(const QString &src, const QString &dst)
+{
+    m_nOperation = FO_MOVE;
+    const bool ok = ProcessFolder(src, dst, nullptr);
+    m_nOperation = FO_RENAME;
+    return ok;
 }
 
 bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles *listing)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FindData.h"
 #include "common/PromptHandler.h"
+#include "common/platform/Errors.h"
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
 #include <functional>
@@ -110,6 +112,20 @@ public:
     std::function<void()> m_action;
 };
 
+// Every rename fails as between two bind mounts of one file system (EXDEV).
+class CrossDeviceOp : public CSlFileOp
+{
+public:
+    using CSlFileOp::CSlFileOp;
+    bool MoveFileDirect(const QString &, const QString &) override
+    {
+        ++m_nRenames;
+        Platform::SetLastError(ERROR_NOT_SAME_DEVICE);
+        return false;
+    }
+    int m_nRenames = 0;
+};
+
 } // namespace
 
 class tst_SlFileOp : public QObject
@@ -145,6 +161,9 @@ private Q_SLOTS:
     void deleteStopsAtMountPoints();
     void moveBetweenBindMountsCopies();
     void copyRemovesDeadWritersTemporaries();
+    void renameRefusedAcrossDevicesCopies_data();
+    void renameRefusedAcrossDevicesCopies();
+    void moveOutOfOverlayLowerFolder();
 
 private:
     ScriptedPrompt m_prompt;
@@ -607,6 +626,76 @@ void tst_SlFileOp::copyRemovesDeadWritersTemporaries()
     QStringList left{u".~tmp999999999.dir"_s, live, u"new.txt"_s};
     left.sort();
     QCOMPARE(tree.List(u"dst"_s), left);
+}
+
+void tst_SlFileOp::renameRefusedAcrossDevicesCopies_data()
+{
+    QTest::addColumn<QStringList>("existing"); // in the target beforehand
+    QTest::addColumn<QList<int>>("answers");   // to the replace questions
+    QTest::addColumn<QStringList>("expected"); // "path=content" in the target afterwards
+    QTest::addColumn<QStringList>("leftInSource");
+    QTest::newRow("nothing there") << QStringList{} << QList<int>{}
+                                   << QStringList{u"file.txt=f"_s, u"dir/d.txt=d"_s, u"dir/sub/s.txt=s"_s}
+                                   << QStringList{};
+    QTest::newRow("existing file kept") << QStringList{u"file.txt=old"_s} << QList<int>{IDNO}
+                                        << QStringList{u"file.txt=old"_s, u"dir/d.txt=d"_s}
+                                        << QStringList{u"file.txt"_s};
+    QTest::newRow("existing file replaced") << QStringList{u"file.txt=old"_s} << QList<int>{IDYES}
+                                            << QStringList{u"file.txt=f"_s, u"dir/d.txt=d"_s}
+                                            << QStringList{};
+}
+
+// A rename the file system refuses with EXDEV although both sides look like one file system:
+// files are copied and deleted, folders moved entry by entry, and an existing file is replaced
+// only after the question a rename would have caused.
+void tst_SlFileOp::renameRefusedAcrossDevicesCopies()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, leftInSource);
+    TestTree tree({u"src/file.txt=f"_s, u"src/dir/d.txt=d"_s, u"src/dir/sub/s.txt=s"_s, u"dst/"_s});
+    for (const QString &line : existing)
+        tree.Add(u"dst/"_s + line);
+    m_prompt.Queue(answers);
+    FileOpRequest request;
+    request.nOperation = FO_MOVE;
+    request.aDropped = {tree.Path(u"src/file.txt"_s), tree.Path(u"src/dir"_s)};
+    request.strTargetFolder = tree.Path(u"dst"_s);
+    CrossDeviceOp op(std::make_shared<FileOpProgress>());
+    op.Run(request);
+    QVERIFY(op.m_nRenames >= 2);
+    QVERIFY(!op.m_bError);
+    QCOMPARE(m_prompt.m_calls.size(), answers.size());
+    for (const QString &line : expected) {
+        const qsizetype eq = line.indexOf(u'=');
+        QCOMPARE(tree.Read(u"dst/"_s + line.left(eq)), line.mid(eq + 1).toUtf8());
+    }
+    QCOMPARE(tree.List(u"src"_s), leftInSource);
+}
+
+// An overlay refuses to rename a folder of its lower layer (EXDEV) within one mount: the move
+// still arrives whole and the folder is gone from its old place.
+void tst_SlFileOp::moveOutOfOverlayLowerFolder()
+{
+    TestTree tree({u"lower/tree/a.txt=a"_s, u"lower/tree/sub/b.txt=b"_s, u"lower/dst/"_s, u"upper/"_s,
+                   u"work/"_s, u"merged/"_s});
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"overlay"_s, u"overlay"_s, u"-o"_s,
+                             u"lowerdir="_s + tree.Path(u"lower"_s) + u",upperdir="_s + tree.Path(u"upper"_s)
+                                 + u",workdir="_s + tree.Path(u"work"_s) + u",redirect_dir=off"_s,
+                             tree.Path(u"merged"_s)});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        QSKIP("mounting an overlay is not allowed here (needs root)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {u"-l"_s, tree.Path(u"merged"_s)}); });
+    DoneRecorder owner;
+    NewRequest(&owner, FO_MOVE, {tree.Path(u"merged/tree"_s)}, tree.Path(u"merged/dst"_s));
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(owner.anyDone, QList<bool>{true});
+    QVERIFY(m_prompt.m_calls.isEmpty());
+    QCOMPARE(tree.Read(u"merged/dst/tree/a.txt"_s), QByteArray("a"));
+    QCOMPARE(tree.Read(u"merged/dst/tree/sub/b.txt"_s), QByteArray("b"));
+    QVERIFY(!tree.Exists(u"merged/tree"_s));
 }
 
 REGISTER_TEST(tst_SlFileOp)
