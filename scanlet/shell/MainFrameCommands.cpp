@@ -223,7 +223,7 @@ void CMainFrame::RunCommand(int id)
         if (IsListActive())
             m_pList->OpenFocusedItem();
         else
-            SelectAndExit();
+            HandBack(m_strCurrentFolder); // the tree's selection, which the user sees
         break;
     case ID_ABOUT: ShowAbout(); break;
     case ID_EXIT: close(); break;

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void historyBackForward();
     void keysBelongToTheirPlace();
     void pickMode();
+    void pickTypedFolder_data();
+    void pickTypedFolder();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -193,11 +195,54 @@ void tst_MainFrame::pickMode()
     QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a/b"_s), WAIT_MS);
     QVERIFY(f.picked.isEmpty());
 
-    // With it closed, Enter hands back the current folder and closes.
-    f.Combo()->lineEdit()->setText(u"/typed/but/not/opened"_s);
+    // With it closed, Enter hands back the folder shown and closes.
     QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
     QCOMPARE(f.picked, QStringList{tree.Path(u"a/b"_s)});
     QTRY_VERIFY(!f.frame->isVisible());
+}
+
+// A typed folder is opened first and then handed back; what cannot be opened is never handed
+// back, and the window stays.
+void tst_MainFrame::pickTypedFolder_data()
+{
+    QTest::addColumn<QString>("start");  // relative; empty: a fresh store, no folder yet
+    QTest::addColumn<QString>("typed");  // '@' is the tree's root
+    QTest::addColumn<bool>("okButton");  // "OK" instead of Enter
+    QTest::addColumn<QString>("picked"); // relative; empty: nothing handed back
+    QTest::newRow("other folder") << u"a"_s << u"@/c/d"_s << false << u"c/d"_s;
+    QTest::newRow("relative, with OK") << u"a"_s << u"b"_s << true << u"a/b"_s;
+    QTest::newRow("fresh store") << QString() << u"@/c"_s << false << u"c"_s;
+    QTest::newRow("missing folder") << u"a"_s << u"@/nothing/here"_s << false << QString();
+}
+
+void tst_MainFrame::pickTypedFolder()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(bool, okButton);
+    QFETCH(QString, picked);
+    TestTree tree({u"a/b/"_s, u"c/d/"_s});
+    Frame f(start.isEmpty() ? QString() : tree.Path(start), 2, u"Target"_s);
+    if (!start.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(start), WAIT_MS);
+
+    f.Combo()->setFocus();
+    f.Combo()->lineEdit()->setText(typed.replace(u'@', tree.Root()));
+    if (okButton)
+        QTest::mouseClick(f.frame->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+    else
+        QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
+    if (picked.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.errors.isEmpty(), WAIT_MS);
+        QTest::qWait(100);
+        QVERIFY(f.picked.isEmpty());
+        QVERIFY(f.frame->isVisible());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.picked, QStringList{tree.Path(picked)}, WAIT_MS);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(picked));
+    QTRY_VERIFY(!f.frame->isVisible());
+    QVERIFY(f.errors.isEmpty());
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()
