@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void pickMode();
     void pickTypedFolder_data();
     void pickTypedFolder();
+    void enterOpensWhatWasTyped();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -243,6 +245,38 @@ void tst_MainFrame::pickTypedFolder()
     QCOMPARE(f.frame->CurrentFolder(), tree.Path(picked));
     QTRY_VERIFY(!f.frame->isVisible());
     QVERIFY(f.errors.isEmpty());
+}
+
+// A history entry that begins with the typed text is offered, never taken by Enter.
+void tst_MainFrame::enterOpensWhatWasTyped()
+{
+    TestTree tree({u"a/b/"_s, u"c/"_s});
+    Frame f(tree.Path(u"c"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"c"_s), WAIT_MS);
+    f.settings.m_aBrowse = {tree.Path(u"a/b"_s)};
+    f.Combo()->showPopup(); // the drop-down takes its entries from the history
+    f.Combo()->hidePopup();
+
+    QLineEdit *edit = f.Combo()->lineEdit();
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, tree.Path(u"a"_s));
+    QCOMPARE(edit->text(), tree.Path(u"a"_s));
+    // The entry is offered in a list, which has the keyboard while it is up.
+    QWidget *popup = f.Combo()->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QVERIFY(!popup->isVisible());
+
+    // Leaving the field with a history entry's text in it opens nothing.
+    edit->clear();
+    QTest::keyClicks(edit, tree.Path(u"a/b"_s));
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    f.frame->Tree()->setFocus();
+    QTest::qWait(100);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()
