@@ -151,6 +151,8 @@ void CMainFrame::OpenFromPathBox(bool pick)
     // A typed mask changes the view; only a plain folder is a choice to hand back.
     if (!here)
         m_pathBoxOpen = PathBoxOpen{target.strFolder, pick && target.strMask.isEmpty()};
+    else if (!m_strCurrentFolder.isEmpty())
+        m_pToolBar->PathCombo()->AddToHistory(m_strCurrentFolder);
     OpenTarget(target);
 }
 
@@ -162,6 +164,8 @@ void CMainFrame::OnPathBoxArrival(const QString &path)
     m_pathBoxOpen.reset();
     if (opened.strFolder != path)
         return;
+    // The path history holds folders that opened, never text that was only typed.
+    m_pToolBar->PathCombo()->AddToHistory(path);
     // After the list has been told too; the window closes outside the tree's selection change.
     if (opened.bPick)
         QMetaObject::invokeMethod(this, [this, path] { HandBack(path); }, Qt::QueuedConnection);

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void pickTypedFolder_data();
     void pickTypedFolder();
     void enterOpensWhatWasTyped();
+    void historyKeepsOpenedFolders();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -277,6 +278,36 @@ void tst_MainFrame::enterOpensWhatWasTyped()
     f.frame->Tree()->setFocus();
     QTest::qWait(100);
     QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+}
+
+void tst_MainFrame::historyKeepsOpenedFolders()
+{
+    TestTree tree({u"a/"_s, u"b/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QLineEdit *edit = f.Combo()->lineEdit();
+    auto type = [&](const QString &text, Qt::Key key) {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, key);
+    };
+
+    // Typed and given up: the field shows the folder again, the history keeps nothing.
+    type(u"/u"_s, Qt::Key_Escape);
+    QCOMPARE(edit->text(), tree.Path(u"a"_s));
+    QVERIFY(f.settings.m_aBrowse.isEmpty());
+    // Typed, but no such folder.
+    type(tree.Path(u"nothing"_s), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.errors.isEmpty(), WAIT_MS);
+    f.frame->Tree()->setFocus();
+    QVERIFY(f.settings.m_aBrowse.isEmpty());
+    // Opened: kept, newest first.
+    type(tree.Path(u"b"_s), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, QStringList{tree.Path(u"b"_s)}, WAIT_MS);
+    type(tree.Path(u"a"_s) + u"/"_s, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, (QStringList{tree.Path(u"a"_s), tree.Path(u"b"_s)}),
+                              WAIT_MS);
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()
