@@ -38,3 +38,18 @@ void SaveHistoryList(CProfileStore &store, const QString &name, const QStringLis
     for (qsizetype i = 0; i < list.size(); ++i)
         store.WriteString(PROFILE_SECTION_HISTORY, name + QString::number(i + 1), list[i]);
 }
+
+QStringList MergeHistoryList(const QStringList &mine, const QStringList &base, const QStringList &theirs)
+{
+    QStringList merged;
+    for (const QString &entry : mine) {
+        const bool removedByThem = base.contains(entry) && !theirs.contains(entry);
+        if (!removedByThem)
+            merged.append(entry);
+    }
+    for (const QString &entry : theirs) {
+        if (!base.contains(entry) && !merged.contains(entry))
+            merged.append(entry);
+    }
+    return merged;
+}

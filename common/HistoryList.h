@@ -13,3 +13,7 @@ class CProfileStore;
 void LoadHistoryList(const CProfileStore &store, const QString &name, QStringList &list);
 // Writes the count and every entry; entries left over from a longer list stay in the store.
 void SaveHistoryList(CProfileStore &store, const QString &name, const QStringList &list);
+
+// The list two writers changed from the same base: this writer's entries in its order, less those
+// the other removed, then those the other added. Entries compare exactly.
+QStringList MergeHistoryList(const QStringList &mine, const QStringList &base, const QStringList &theirs);

@@ -3,12 +3,18 @@
 
 #include "common/platform/FileIdentity.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Long enough for another program's read-merge-write of a few kilobytes on a loaded machine.
+constexpr int WRITE_LOCK_WAIT_MS = 5000;
 
 // QSettings reads an ini section [General] as keys outside any group (and writes a group of
 // that name as [%General]), so that section is kept at the top level to mean the same in the
@@ -154,8 +160,31 @@ QStringList CSettingsProfileStore::Keys(const QString &section) const
 
 bool CSettingsProfileStore::Sync()
 {
+    CStoreWriteLock lock(*this);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool CSettingsProfileStore::LockWrites()
+{
+    if (m_nWriteLockDepth++ > 0)
+        return m_pWriteLock != nullptr;
+    // Not QSettings' own "<file>.lock": it takes that one inside sync(). The folder may not
+    // exist before the first write.
+    const QString fileName = m_settings->fileName();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    auto lock = std::make_unique<QLockFile>(fileName + ".write.lock"_L1);
+    if (!lock->tryLock(WRITE_LOCK_WAIT_MS))
+        return false;
+    m_pWriteLock = std::move(lock);
+    return true;
+}
+
+void CSettingsProfileStore::UnlockWrites()
+{
+    if (m_nWriteLockDepth == 0 || --m_nWriteLockDepth > 0)
+        return;
+    m_pWriteLock.reset();
 }
 
 QString CSettingsProfileStore::FileName() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class QLockFile;
 class QSettings;
 
 // Integer, string and binary values by section and name: the per-user settings store or an ini
@@ -30,8 +31,28 @@ public:
     // The names of the values in section.
     virtual QStringList Keys(const QString &section) const = 0;
 
-    // Writes pending changes to disk; false when the store cannot be written.
+    // Writes pending changes to disk and reads what other processes wrote; false when the
+    // store cannot be written.
     virtual bool Sync() = 0;
+
+    // Keeps other processes (browser windows, the copy tool) from writing the same store until
+    // UnlockWrites, so values read after a Sync can be merged and written back; calls nest.
+    // False: the lock could not be had in time, and the caller goes on without it.
+    virtual bool LockWrites() { return true; }
+    virtual void UnlockWrites() {}
+};
+
+// Holds a store's write lock for a scope.
+class CStoreWriteLock
+{
+public:
+    explicit CStoreWriteLock(CProfileStore &store) : m_store(store) { m_store.LockWrites(); }
+    ~CStoreWriteLock() { m_store.UnlockWrites(); }
+    CStoreWriteLock(const CStoreWriteLock &) = delete;
+    CStoreWriteLock &operator=(const CStoreWriteLock &) = delete;
+
+private:
+    CProfileStore &m_store;
 };
 
 // The QSettings-backed store.
@@ -57,13 +78,19 @@ public:
     void RemoveSection(const QString &section) override;
     QStringList Sections() const override;
     QStringList Keys(const QString &section) const override;
+    // Takes the write lock for its own writing.
     bool Sync() override;
+    // A lock file beside the store, shared by every process that writes it.
+    bool LockWrites() override;
+    void UnlockWrites() override;
 
     QString FileName() const;
 
 private:
     explicit CSettingsProfileStore(std::unique_ptr<QSettings> settings);
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QLockFile> m_pWriteLock;
+    int m_nWriteLockDepth = 0;
 };
 
 // The folder of the per-user settings store ($XDG_CONFIG_HOME/k.velt), without a trailing '/'.

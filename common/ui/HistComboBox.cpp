@@ -75,7 +75,7 @@ void CHistComboBox::focusOutEvent(QFocusEvent *event)
     // is not leaving the field.
     const bool toPopup =
         event->reason() == Qt::PopupFocusReason || view()->window()->isVisible();
-    if (!toPopup)
+    if (!toPopup && m_bAddOnFocusOut)
         AddToHistory(currentText());
     QComboBox::focusOutEvent(event);
 }

@@ -24,16 +24,20 @@ public:
     static bool HasLetter(const QString &text);
 
     void showPopup() override;
+    // Puts text at the top of the history (texts without a letter stay out); the oldest entry
+    // beyond the maximum goes.
+    void AddToHistory(const QString &text);
 
     // Owned by the caller; null: a plain combo box.
     QStringList *m_pHistory = nullptr;
     int m_nMaxHistory = 10;
+    // False: leaving the field keeps nothing; the owner adds what it opened.
+    bool m_bAddOnFocusOut = true;
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void AddToHistory(const QString &text);
 
     QFont m_font;
 };

@@ -59,28 +59,60 @@ void BrowserSettings::LoadPlacement(const CProfileStore &store)
     m_nSnapFlag = store.GetInt(section, u"SnapFlag"_s, 0);
 }
 
-void BrowserSettings::Save(CProfileStore &store) const
+namespace {
+
+// mine merged with what the store holds now; written when that differs. limit 0: no limit.
+void SaveMergedList(CProfileStore &store, const QString &name, QStringList &mine,
+                    const QStringList &base, int limit)
 {
+    QStringList theirs;
+    LoadHistoryList(store, name, theirs);
+    QStringList merged = MergeHistoryList(mine, base, theirs);
+    if (limit > 0 && merged.size() > limit)
+        merged.resize(limit);
+    if (merged != theirs)
+        SaveHistoryList(store, name, merged);
+    mine = merged;
+}
+
+} // namespace
+
+void BrowserSettings::Save(CProfileStore &store, BrowserSettings &stored)
+{
+    CStoreWriteLock lock(store);
+    store.Sync(); // what other windows and the copy tool wrote meanwhile
+    auto writeInt = [&store](const QString &section, const QString &key, int value, int was) {
+        if (value != was)
+            store.WriteInt(section, key, value);
+    };
     // A pick never changes where the stand-alone browser opens.
-    if (!IsPickMode())
+    if (!IsPickMode() && m_strBrowseFolder != stored.m_strBrowseFolder)
         store.WriteString(S, u"BrowseFolder"_s, m_strBrowseFolder);
-    store.WriteInt(S, u"ViewStyle"_s, m_nViewStyle);
-    store.WriteInt(S, u"FlatToolBar"_s, m_bFlatToolBar);
-    store.WriteInt(S, u"NetWalk"_s, m_nNetWalk);
-    store.WriteInt(S, u"Snap"_s, m_nSnap);
+    writeInt(S, u"ViewStyle"_s, m_nViewStyle, stored.m_nViewStyle);
+    writeInt(S, u"FlatToolBar"_s, m_bFlatToolBar, stored.m_bFlatToolBar);
+    writeInt(S, u"NetWalk"_s, m_nNetWalk, stored.m_nNetWalk);
+    writeInt(S, u"Snap"_s, m_nSnap, stored.m_nSnap);
 
     const QString section = PlacementSection();
-    store.WriteInt(section, u"XPos"_s, m_rcWindow.left());
-    store.WriteInt(section, u"YPos"_s, m_rcWindow.top());
-    store.WriteInt(section, u"Width"_s, m_rcWindow.width());
-    store.WriteInt(section, u"Height"_s, m_rcWindow.height());
-    store.WriteInt(section, u"SplitPos"_s, m_nSplitPos);
-    store.WriteInt(section, u"Maximized"_s, m_bMaximized);
-    store.WriteInt(section, u"BarState"_s, m_nBarState);
-    store.WriteInt(section, u"SnapFlag"_s, m_nSnapFlag);
+    const QRect &was = stored.m_rcWindow;
+    writeInt(section, u"XPos"_s, m_rcWindow.left(), was.left());
+    writeInt(section, u"YPos"_s, m_rcWindow.top(), was.top());
+    writeInt(section, u"Width"_s, m_rcWindow.width(), was.width());
+    writeInt(section, u"Height"_s, m_rcWindow.height(), was.height());
+    writeInt(section, u"SplitPos"_s, m_nSplitPos, stored.m_nSplitPos);
+    writeInt(section, u"Maximized"_s, m_bMaximized, stored.m_bMaximized);
+    writeInt(section, u"BarState"_s, m_nBarState, stored.m_nBarState);
+    writeInt(section, u"SnapFlag"_s, m_nSnapFlag, stored.m_nSnapFlag);
 
-    SaveHistoryList(store, LIST_BROWSE, m_aBrowse);
-    SaveHistoryList(store, LIST_FAVOR, m_aFavor);
-    SaveHistoryList(store, LIST_THUMB, m_aThumb);
-    SaveColumns(store);
+    SaveMergedList(store, LIST_BROWSE, m_aBrowse, stored.m_aBrowse, m_nHistoryCount);
+    SaveMergedList(store, LIST_FAVOR, m_aFavor, stored.m_aFavor, 0);
+    SaveMergedList(store, LIST_THUMB, m_aThumb, stored.m_aThumb, m_nHistoryCount);
+    if (m_anColumnWidth != stored.m_anColumnWidth || m_anColumnOrder != stored.m_anColumnOrder)
+        SaveColumns(store);
+    store.Sync();
+
+    const QString storedFolder = stored.m_strBrowseFolder;
+    stored = *this;
+    if (IsPickMode())
+        stored.m_strBrowseFolder = storedFolder;
 }

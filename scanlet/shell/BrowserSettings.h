@@ -35,7 +35,11 @@ struct BrowserSettings : CListSettings
 
     void Load(const CProfileStore &store);
     void LoadPlacement(const CProfileStore &store);
-    void Save(CProfileStore &store) const;
+    // Writes only what changed since stored (what the store held at load or at the last Save),
+    // onto what the store holds now, under its write lock: two windows, or a window and the
+    // copy tool, never undo each other's changes. Lists are merged entry by entry and come back
+    // merged; stored becomes what the store now holds.
+    void Save(CProfileStore &store, BrowserSettings &stored);
 };
 
 constexpr int BARSTATE_TOOLBAR = 0x1;

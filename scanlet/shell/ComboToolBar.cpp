@@ -4,6 +4,7 @@
 #include "common/ui/HistComboBox.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,13 @@ CComboToolBar::CComboToolBar(QWidget *parent)
     m_pCombo->installEventFilter(this);
     m_pCombo->lineEdit()->installEventFilter(this);
     m_pCombo->view()->installEventFilter(this);
+    // History entries that begin with the typed text are offered in a list, never filled in:
+    // Enter opens exactly what was typed.
+    m_pCombo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_pCombo->completer()->popup()->installEventFilter(this);
+    // QComboBox also reports an item as chosen when the field is left holding its text; leaving
+    // the field opens nothing here.
+    disconnect(m_pCombo->lineEdit(), &QLineEdit::editingFinished, m_pCombo, nullptr);
     // An entry chosen from the drop-down opens at once.
     connect(m_pCombo, &QComboBox::activated, this, [this] { Q_EMIT openPathRequested(); });
 }
@@ -69,7 +77,22 @@ bool CComboToolBar::eventFilter(QObject *watched, QEvent *event)
     // The drop-down handles its own keys, Enter included: choosing an entry opens it.
     if (watched == m_pCombo->view())
         return false;
+    if (watched == m_pCombo->completer()->popup())
+        return HandleCompletionKey(key->key(), key->modifiers());
     return HandleKey(key->key(), key->modifiers());
+}
+
+// The completion list has the keyboard while it is up: Enter takes the entry the user moved to,
+// if any, and then opens the field's text; Esc only closes the list.
+bool CComboToolBar::HandleCompletionKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QAbstractItemView *popup = m_pCombo->completer()->popup();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (popup->currentIndex().isValid())
+        m_pCombo->lineEdit()->setText(popup->currentIndex().data().toString());
+    popup->hide();
+    return HandleKey(key, modifiers);
 }
 
 bool CComboToolBar::HandleKey(int key, Qt::KeyboardModifiers modifiers)

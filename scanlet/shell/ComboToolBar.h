@@ -33,6 +33,7 @@ protected:
 
 private:
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool HandleCompletionKey(int key, Qt::KeyboardModifiers modifiers);
 
     CHistComboBox *m_pCombo = nullptr;
     QPushButton *m_pOk = nullptr;

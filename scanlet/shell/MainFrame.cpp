@@ -104,6 +104,11 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 
 void CMainFrame::OpenPath(const QString &text)
 {
+    OpenTarget(ResolveTypedPath(text));
+}
+
+PathAndMask CMainFrame::ResolveTypedPath(const QString &text) const
+{
     const QString path = CleanBrowsePath(text, m_strCurrentFolder);
     PathAndMask target{path, {}};
     // Archives: an archive (or a folder inside one) opens as a folder, not as a mask.
@@ -113,6 +118,11 @@ void CMainFrame::OpenPath(const QString &text)
         target = SplitPathAndMask(text.trimmed().isEmpty() ? QString() : text.trimmed());
     if (!target.strFolder.isEmpty())
         target.strFolder = CleanBrowsePath(target.strFolder, m_strCurrentFolder);
+    return target;
+}
+
+void CMainFrame::OpenTarget(const PathAndMask &target)
+{
     if (!target.strMask.isEmpty())
         m_pList->SetMask(target.strMask);
     if (!target.strFolder.isEmpty())
@@ -123,9 +133,42 @@ void CMainFrame::OpenPath(const QString &text)
 
 void CMainFrame::OpenComboText()
 {
+    OpenFromPathBox(false);
+}
+
+void CMainFrame::OpenFromPathBox(bool pick)
+{
     const QString text = m_pToolBar->PathCombo()->currentText();
     // An empty combo reopens the folder the list shows.
-    OpenPath(text.trimmed().isEmpty() ? m_settings.m_strBrowseFolder : text);
+    const PathAndMask target =
+        ResolveTypedPath(text.trimmed().isEmpty() ? m_settings.m_strBrowseFolder : text);
+    const bool here = target.strFolder.isEmpty() || target.strFolder == m_strCurrentFolder;
+    m_pathBoxOpen.reset();
+    if (pick && here && target.strMask.isEmpty()) {
+        HandBack(m_strCurrentFolder);
+        return;
+    }
+    // A typed mask changes the view; only a plain folder is a choice to hand back.
+    if (!here)
+        m_pathBoxOpen = PathBoxOpen{target.strFolder, pick && target.strMask.isEmpty()};
+    else if (!m_strCurrentFolder.isEmpty())
+        m_pToolBar->PathCombo()->AddToHistory(m_strCurrentFolder);
+    OpenTarget(target);
+}
+
+void CMainFrame::OnPathBoxArrival(const QString &path)
+{
+    if (!m_pathBoxOpen)
+        return;
+    const PathBoxOpen opened = *m_pathBoxOpen;
+    m_pathBoxOpen.reset();
+    if (opened.strFolder != path)
+        return;
+    // The path history holds folders that opened, never text that was only typed.
+    m_pToolBar->PathCombo()->AddToHistory(path);
+    // After the list has been told too; the window closes outside the tree's selection change.
+    if (opened.bPick)
+        QMetaObject::invokeMethod(this, [this, path] { HandBack(path); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::NavigateTo(const QString &path)
@@ -143,6 +186,7 @@ void CMainFrame::SetCurrentFolder(const QString &path)
     m_pToolBar->PathCombo()->SetText(path);
     m_strCurrentFolder = path;
     m_history.Add(path);
+    OnPathBoxArrival(path);
     UpdateCommands();
 }
 
@@ -160,12 +204,19 @@ void CMainFrame::GoForward()
         NavigateTo(path);
 }
 
+// "OK" and Enter in the path box: what the box shows is what is handed back.
 void CMainFrame::SelectAndExit()
+{
+    if (m_settings.IsPickMode())
+        OpenFromPathBox(true);
+}
+
+void CMainFrame::HandBack(const QString &folder)
 {
     if (!m_settings.IsPickMode())
         return;
     if (m_fnPick)
-        m_fnPick(m_strCurrentFolder);
+        m_fnPick(folder);
     close();
 }
 
@@ -200,6 +251,7 @@ QString CMainFrame::FreeSpaceText() const
 
 void CMainFrame::ShowError(const QString &text)
 {
+    m_pathBoxOpen.reset();
     m_fnError(text);
 }
 

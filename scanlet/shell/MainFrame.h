@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scanlet/list/ListHost.h"
+#include "scanlet/shell/BrowsePath.h"
 #include "scanlet/shell/NavigationHistory.h"
 #include "scanlet/shell/TreeHost.h"
 #include "scanlet/shell/WindowSnap.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 struct BrowserSettings;
 class CComboToolBar;
@@ -93,8 +95,15 @@ private:
     bool IsListActive() const;
     void GoBack();
     void GoForward();
+    // What a typed text opens: a folder, a mask or both; an archive path stays a folder.
+    PathAndMask ResolveTypedPath(const QString &text) const;
+    void OpenTarget(const PathAndMask &target);
     void OpenComboText();
+    // Opens the path box's text; pick: hands back the folder once the tree shows it.
+    void OpenFromPathBox(bool pick);
+    void OnPathBoxArrival(const QString &path);
     void SelectAndExit();
+    void HandBack(const QString &folder);
     void CopyToClipboard(const QString &text);
     void SetViewMode(int mode);
     void ToggleRealName();
@@ -127,6 +136,14 @@ private:
     QString m_strTitleFolder;
     QString m_strCurrentFolder;
     CNavigationHistory m_history;
+    // A folder opened from the path box that the tree has yet to show: on arrival it may be
+    // handed back, so a pick is always a folder the user saw.
+    struct PathBoxOpen
+    {
+        QString strFolder;
+        bool bPick = false;
+    };
+    std::optional<PathBoxOpen> m_pathBoxOpen;
     bool m_bListActive = false;
 
     std::function<void(const QString &)> m_fnPick;

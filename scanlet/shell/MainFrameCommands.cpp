@@ -92,6 +92,7 @@ void CMainFrame::CreateToolBar()
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     CHistComboBox *combo = m_pToolBar->PathCombo();
     combo->m_pHistory = &m_settings.m_aBrowse;
+    combo->m_bAddOnFocusOut = false; // only folders that opened (OnPathBoxArrival)
     if (m_settings.m_nHistoryCount > 0)
         combo->m_nMaxHistory = m_settings.m_nHistoryCount;
     for (int id : std::initializer_list<int>{ID_BACK, ID_FORWARD, ID_UP, 0, ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, 0,
@@ -119,6 +120,8 @@ void CMainFrame::CreateToolBar()
     connect(m_pToolBar, &CComboToolBar::focusTreeRequested, this, &CMainFrame::FocusTree);
     connect(m_pToolBar, &CComboToolBar::focusListRequested, this, &CMainFrame::FocusListView);
     connect(m_pToolBar, &CComboToolBar::focusViewRequested, this, [this] {
+        // Esc gives up the typed text.
+        m_pToolBar->PathCombo()->SetText(m_strCurrentFolder);
         if (IsListActive())
             FocusListView();
         else
@@ -223,7 +226,7 @@ void CMainFrame::RunCommand(int id)
         if (IsListActive())
             m_pList->OpenFocusedItem();
         else
-            SelectAndExit();
+            HandBack(m_strCurrentFolder); // the tree's selection, which the user sees
         break;
     case ID_ABOUT: ShowAbout(); break;
     case ID_EXIT: close(); break;

@@ -36,6 +36,7 @@ bool CScanletApp::InitInstance(const QStringList &args)
         return false;
     }
     m_settings.Load(*m_pStore);
+    m_stored = m_settings;
 
     CSlCommandLineInfo info;
     info.Parse(args);
@@ -47,6 +48,8 @@ bool CScanletApp::InitInstance(const QStringList &args)
         m_settings.m_strBrowseFolder = StartFolderFromArgument(info.m_strFolder, QDir::currentPath());
     m_settings.m_bFirstInstance = DetectFirstInstance();
     m_settings.LoadPlacement(*m_pStore);
+    m_stored.m_nId = m_settings.m_nId;
+    m_stored.LoadPlacement(*m_pStore);
 
     // File operations ask on this thread while their worker waits.
     m_pPrompt = std::make_unique<CGuiPromptHandler>();
@@ -88,8 +91,7 @@ void CScanletApp::SaveAllModified()
 {
     if (m_pFrame)
         m_pFrame->CaptureWindowState();
-    m_settings.Save(*m_pStore);
-    m_pStore->Sync();
+    m_settings.Save(*m_pStore, m_stored);
 }
 
 int CScanletApp::ExitInstance(int exitCode)

@@ -36,6 +36,7 @@ private:
     void SaveAllModified();
 
     BrowserSettings m_settings;
+    BrowserSettings m_stored; // what the store held at start or the last save
     std::unique_ptr<CSettingsProfileStore> m_pStore;
     std::unique_ptr<CInstanceServer> m_pServer;
     std::unique_ptr<CMainFrame> m_pFrame;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -66,6 +67,10 @@ private Q_SLOTS:
     void historyBackForward();
     void keysBelongToTheirPlace();
     void pickMode();
+    void pickTypedFolder_data();
+    void pickTypedFolder();
+    void enterOpensWhatWasTyped();
+    void historyKeepsOpenedFolders();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -193,11 +198,116 @@ void tst_MainFrame::pickMode()
     QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a/b"_s), WAIT_MS);
     QVERIFY(f.picked.isEmpty());
 
-    // With it closed, Enter hands back the current folder and closes.
-    f.Combo()->lineEdit()->setText(u"/typed/but/not/opened"_s);
+    // With it closed, Enter hands back the folder shown and closes.
     QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
     QCOMPARE(f.picked, QStringList{tree.Path(u"a/b"_s)});
     QTRY_VERIFY(!f.frame->isVisible());
+}
+
+// A typed folder is opened first and then handed back; what cannot be opened is never handed
+// back, and the window stays.
+void tst_MainFrame::pickTypedFolder_data()
+{
+    QTest::addColumn<QString>("start");  // relative; empty: a fresh store, no folder yet
+    QTest::addColumn<QString>("typed");  // '@' is the tree's root
+    QTest::addColumn<bool>("okButton");  // "OK" instead of Enter
+    QTest::addColumn<QString>("picked"); // relative; empty: nothing handed back
+    QTest::newRow("other folder") << u"a"_s << u"@/c/d"_s << false << u"c/d"_s;
+    QTest::newRow("relative, with OK") << u"a"_s << u"b"_s << true << u"a/b"_s;
+    QTest::newRow("fresh store") << QString() << u"@/c"_s << false << u"c"_s;
+    QTest::newRow("missing folder") << u"a"_s << u"@/nothing/here"_s << false << QString();
+}
+
+void tst_MainFrame::pickTypedFolder()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(bool, okButton);
+    QFETCH(QString, picked);
+    TestTree tree({u"a/b/"_s, u"c/d/"_s});
+    Frame f(start.isEmpty() ? QString() : tree.Path(start), 2, u"Target"_s);
+    if (!start.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(start), WAIT_MS);
+
+    f.Combo()->setFocus();
+    f.Combo()->lineEdit()->setText(typed.replace(u'@', tree.Root()));
+    if (okButton)
+        QTest::mouseClick(f.frame->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+    else
+        QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
+    if (picked.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!f.errors.isEmpty(), WAIT_MS);
+        QTest::qWait(100);
+        QVERIFY(f.picked.isEmpty());
+        QVERIFY(f.frame->isVisible());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.picked, QStringList{tree.Path(picked)}, WAIT_MS);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(picked));
+    QTRY_VERIFY(!f.frame->isVisible());
+    QVERIFY(f.errors.isEmpty());
+}
+
+// A history entry that begins with the typed text is offered, never taken by Enter.
+void tst_MainFrame::enterOpensWhatWasTyped()
+{
+    TestTree tree({u"a/b/"_s, u"c/"_s});
+    Frame f(tree.Path(u"c"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"c"_s), WAIT_MS);
+    f.settings.m_aBrowse = {tree.Path(u"a/b"_s)};
+    f.Combo()->showPopup(); // the drop-down takes its entries from the history
+    f.Combo()->hidePopup();
+
+    QLineEdit *edit = f.Combo()->lineEdit();
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, tree.Path(u"a"_s));
+    QCOMPARE(edit->text(), tree.Path(u"a"_s));
+    // The entry is offered in a list, which has the keyboard while it is up.
+    QWidget *popup = f.Combo()->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QVERIFY(!popup->isVisible());
+
+    // Leaving the field with a history entry's text in it opens nothing.
+    edit->clear();
+    QTest::keyClicks(edit, tree.Path(u"a/b"_s));
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    f.frame->Tree()->setFocus();
+    QTest::qWait(100);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+}
+
+void tst_MainFrame::historyKeepsOpenedFolders()
+{
+    TestTree tree({u"a/"_s, u"b/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    QLineEdit *edit = f.Combo()->lineEdit();
+    auto type = [&](const QString &text, Qt::Key key) {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, key);
+    };
+
+    // Typed and given up: the field shows the folder again, the history keeps nothing.
+    type(u"/u"_s, Qt::Key_Escape);
+    QCOMPARE(edit->text(), tree.Path(u"a"_s));
+    QVERIFY(f.settings.m_aBrowse.isEmpty());
+    // Typed, but no such folder.
+    type(tree.Path(u"nothing"_s), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.errors.isEmpty(), WAIT_MS);
+    f.frame->Tree()->setFocus();
+    QVERIFY(f.settings.m_aBrowse.isEmpty());
+    // Opened: kept, newest first.
+    type(tree.Path(u"b"_s), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, QStringList{tree.Path(u"b"_s)}, WAIT_MS);
+    type(tree.Path(u"a"_s) + u"/"_s, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, (QStringList{tree.Path(u"a"_s), tree.Path(u"b"_s)}),
+                              WAIT_MS);
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()

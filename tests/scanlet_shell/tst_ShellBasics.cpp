@@ -89,6 +89,7 @@ void tst_ShellBasics::settingsRoundTrip()
     BrowserSettings settings;
     settings.Load(*store);
     settings.LoadPlacement(*store);
+    BrowserSettings stored = settings;
     QCOMPARE(settings.m_nHistoryCount, 7);
     QCOMPARE(settings.m_aBrowse, (QStringList{u"/p1"_s, u"/p3"_s, u"/p4"_s, u"/p5"_s}));
     QCOMPARE(settings.m_nSplitPos, 200);
@@ -102,7 +103,9 @@ void tst_ShellBasics::settingsRoundTrip()
     settings.m_aBrowse = {u"/a"_s, u"/b"_s, u"/c"_s};
     settings.m_anColumnWidth[3] = 99;
     settings.m_anColumnOrder[4] = {2, 1, 0, 3, 4, 5, 6, 7};
-    settings.Save(*store);
+    stored.m_nId = 1;
+    stored.LoadPlacement(*store);
+    settings.Save(*store, stored);
     QCOMPARE(store->GetInt(u"Frame1"_s, u"Width"_s, 0), 300);
     QCOMPARE(store->GetInt(u"Frame1"_s, u"Height"_s, 0), 200);
     QVERIFY(!store->Contains(u"Frame0"_s, u"XPos"_s));
@@ -130,12 +133,13 @@ void tst_ShellBasics::pickModeKeepsBrowseFolder()
     store->WriteString(u"Settings"_s, u"BrowseFolder"_s, u"/home/me"_s);
     BrowserSettings settings;
     settings.Load(*store);
+    BrowserSettings stored = settings;
     settings.m_nId = 2;
     settings.m_strBrowseFolder = u"/picked/elsewhere"_s;
-    settings.Save(*store);
+    settings.Save(*store, stored);
     QCOMPARE(store->GetString(u"Settings"_s, u"BrowseFolder"_s), u"/home/me"_s);
     settings.m_nId = 0;
-    settings.Save(*store);
+    settings.Save(*store, stored);
     QCOMPARE(store->GetString(u"Settings"_s, u"BrowseFolder"_s), u"/picked/elsewhere"_s);
 }
 
