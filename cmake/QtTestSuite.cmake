@@ -10,12 +10,13 @@ function(add_test_suite)
     list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIR}/ OUTPUT_VARIABLE _sources)
     add_executable(${ARG_NAME} ${_sources}
         ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
+        ${PROJECT_SOURCE_DIR}/tests/support/TestLocale.h
         ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.h
         ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompt.h
         ${PROJECT_SOURCE_DIR}/tests/support/FindChild.h)
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test project_settings)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} l10n Qt6::Test project_settings)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
     if(ARG_GUI)
         target_compile_definitions(${ARG_NAME} PRIVATE TEST_GUI)

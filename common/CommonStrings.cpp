@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CommonStrings.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// The translation context of the texts below.
+struct CommonStrings
+{
+    Q_DECLARE_TR_FUNCTIONS(CommonStrings)
+};
+} // namespace
 
 QString LoadCommonString(int id)
 {
     switch (id) {
     case IDS_PROMPT_READONLY:
-        return u"The file is read-only. Remove the read-only attribute and continue?"_s;
-    case IDS_PROMPT_EXISTS:
-        return u"The target file already exists. Replace it?"_s;
+        return CommonStrings::tr("The file is read-only. Remove the read-only attribute and continue?");
+    case IDS_PROMPT_EXISTS: return CommonStrings::tr("The target file already exists. Replace it?");
     case IDS_PROMPT_REMOTE_FAIL:
-        return u"The transfer between the two remote sides failed."_s;
+        return CommonStrings::tr("The transfer between the two remote sides failed.");
     default:
         return {};
     }

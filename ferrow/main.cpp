@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/l10n/Translations.h"
 #include "common/ui/DisplayCheck.h"
 #include "ferrow/app/AppInfo.h"
 #include "ferrow/app/CommandLine.h"
@@ -19,8 +20,10 @@ int main(int argc, char **argv)
         return ReportUnknownSwitches(commandLine.m_aUnknownFlags);
     if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
         QApplication app(argc, argv);
+        InstallTranslations();
         return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));
     }
     QCoreApplication app(argc, argv);
+    InstallTranslations();
     return CFerrowConsoleApp().Run(QCoreApplication::arguments().mid(1));
 }

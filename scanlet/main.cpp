@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/l10n/Translations.h"
 #include "scanlet/archive/Archiver.h"
 #include "scanlet/shell/ScanletApp.h"
 #include "scanlet/shell/StartUp.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     CArchiver::PinLocalTimeZone(); // before any thread starts
     QApplication app(argc, argv);
+    InstallTranslations();
     QApplication::setApplicationName(u"scanlet"_s);
     QApplication::setDesktopFileName(u"scanlet"_s);
     Q_INIT_RESOURCE(icons);

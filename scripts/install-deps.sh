@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
+    qt6-tools-dev qt6-l10n-tools  # lupdate/lrelease and their CMake functions: the translations
+    qt6-translations-l10n  # Qt's own texts (buttons of message boxes) under a Japanese locale
     libqt6svg6  # Qt's SVG plugins: the program icons are .svg files
     libarchive-dev
     libglib2.0-dev  # GIO: the browser's Open With (the desktop's MIME associations)

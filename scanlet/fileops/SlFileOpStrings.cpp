@@ -1,29 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/fileops/SlFileOpStrings.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// The translation context of the texts below.
+struct SlFileOpStrings
+{
+    Q_DECLARE_TR_FUNCTIONS(SlFileOpStrings)
+};
+} // namespace
 
 QString LoadSlFileOpString(int id)
 {
     switch (id) {
-    case IDS_SL_DELETE_QUESTION: return u"%d個のファイルまたはフォルダを削除してもよろしいですか？"_s;
-    case IDS_SL_DELETE_TREE_QUESTION: return u"ﾞ'%s'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s;
-    case IDS_SL_CALC_TOTAL: return u"Calculate total size ..."_s;
-    case IDS_SL_REMAINING: return u"%2d:%02d remaining"_s;
-    case IDS_SL_OP_MOVE: return u"Move"_s;
-    case IDS_SL_OP_COPY: return u"Copy"_s;
-    case IDS_SL_OP_DELETE: return u"Delete"_s;
-    case IDS_SL_OP_RENAME: return u"Rename"_s;
-    case IDS_SL_OP_COMPARE: return u"Compare"_s;
-    case IDS_SL_DELETE_CAPTION: return u"Delete"_s;
-    case IDS_SL_OP_RUNNING: return u"Another file operation is still running; try again when it has ended."_s;
-    case IDS_SL_INTO_ITSELF: return u"\"%s\" cannot be moved or copied into itself."_s;
-    case IDS_SL_SAME_FOLDER_MOVE: return u"The items are already in this folder."_s;
-    case IDS_SL_MENU_CUT: return u"Cu&t"_s;
-    case IDS_SL_MENU_PASTE: return u"&Paste"_s;
-    case IDS_SL_MENU_DELETE: return u"&Delete"_s;
-    case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
-    case IDS_SL_MOUNT_LEFT: return u"\"%s\" is a mount point: it and the file system mounted there were left alone."_s;
+    case IDS_SL_DELETE_QUESTION: return SlFileOpStrings::tr("Delete %d file(s) or folder(s)?");
+    case IDS_SL_DELETE_TREE_QUESTION:
+        return SlFileOpStrings::tr("Delete '%s' and every file and folder in it?");
+    case IDS_SL_CALC_TOTAL: return SlFileOpStrings::tr("Calculate total size ...");
+    case IDS_SL_REMAINING: return SlFileOpStrings::tr("%2d:%02d remaining");
+    case IDS_SL_OP_MOVE: return SlFileOpStrings::tr("Move");
+    case IDS_SL_OP_COPY: return SlFileOpStrings::tr("Copy");
+    case IDS_SL_OP_DELETE: return SlFileOpStrings::tr("Delete");
+    case IDS_SL_OP_RENAME: return SlFileOpStrings::tr("Rename");
+    case IDS_SL_OP_COMPARE: return SlFileOpStrings::tr("Compare");
+    case IDS_SL_DELETE_CAPTION: return SlFileOpStrings::tr("Delete");
+    case IDS_SL_OP_RUNNING:
+        return SlFileOpStrings::tr("Another file operation is still running; try again when it has ended.");
+    case IDS_SL_INTO_ITSELF: return SlFileOpStrings::tr("\"%s\" cannot be moved or copied into itself.");
+    case IDS_SL_SAME_FOLDER_MOVE: return SlFileOpStrings::tr("The items are already in this folder.");
+    case IDS_SL_MENU_CUT: return SlFileOpStrings::tr("Cu&t");
+    case IDS_SL_MENU_PASTE: return SlFileOpStrings::tr("&Paste");
+    case IDS_SL_MENU_DELETE: return SlFileOpStrings::tr("&Delete");
+    case IDS_SL_NOTHING_TO_PASTE: return SlFileOpStrings::tr("The clipboard holds no files.");
+    case IDS_SL_MOUNT_LEFT:
+        return SlFileOpStrings::tr("\"%s\" is a mount point: it and the file system mounted there were left alone.");
     }
     return {};
 }

@@ -1,77 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/list/SlStrings.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// The translation context of the texts below.
+struct SlStrings
+{
+    Q_DECLARE_TR_FUNCTIONS(SlStrings)
+};
+} // namespace
 
 QString LoadSlString(int id)
 {
     switch (id) {
-    case IDS_SL_NOT_FOUND: return u"\"%s\"が見つかりません。"_s;
-    case IDS_SL_APP_TITLE: return u"Browser"_s;
-    case IDS_SL_READY: return u"Ready"_s;
+    case IDS_SL_NOT_FOUND: return SlStrings::tr("\"%s\" was not found.");
+    case IDS_SL_APP_TITLE: return SlStrings::tr("Browser");
+    case IDS_SL_READY: return SlStrings::tr("Ready");
     case IDS_SL_FREE_PANE_WIDTH: return u"C: 1,000,000MB Free"_s;
-    case IDS_SL_OBJECTS: return u"%d object(s)"_s;
-    case IDS_SL_OBJECTS_TOTAL: return u"%d object(s), %sKB total"_s;
-    case IDS_SL_OBJECTS_SELECTED: return u"%d object(s), %sKB selected"_s;
-    case IDS_SL_SEARCH: return u"Search: %s ..."_s;
-    case IDS_SL_LISTING: return u"Listing: %s ..."_s;
-    case IDS_SL_NO_OBJECTS: return u"no objects"_s;
-    case IDS_SL_FILES_SO_FAR: return u"%d file(s), %s ..."_s;
-    case IDS_SL_HEADER_NAME: return u"Name"_s;
-    case IDS_SL_HEADER_SIZE: return u"Size"_s;
-    case IDS_SL_HEADER_TYPE: return u"Type"_s;
-    case IDS_SL_HEADER_DATE: return u"Date"_s;
-    case IDS_SL_HEADER_ATTRIBUTES: return u"Attributes"_s;
-    case IDS_SL_HEADER_USE: return u"Use"_s;
-    case IDS_SL_HEADER_FOLDER: return u"Folder"_s;
-    case IDS_SL_HEADER_TOTAL: return u"Total"_s;
-    case IDS_SL_HEADER_FREE: return u"Free"_s;
-    case IDS_SL_HEADER_CLUSTER: return u"Cluster"_s;
-    case IDS_SL_HEADER_PACKED: return u"Packed"_s;
-    case IDS_SL_HEADER_RATIO: return u"Ratio"_s;
-    case IDS_SL_FREE_SUFFIX: return u" free"_s;
-    case IDS_SL_ROOT_COMPUTER: return u"Computer"_s;
-    case IDS_SL_ROOT_NETWORK: return u"Network"_s;
-    case IDS_SL_HOME_FOLDER: return u"Home"_s;
-    case IDS_SL_ROOT_FOLDER: return u"File System"_s;
-    case IDS_SL_BAD_NAME: return u"A name cannot contain \"/\"."_s;
-    case IDS_SL_MENU_OPEN: return u"&Open"_s;
-    case IDS_SL_MENU_OPEN_WITH: return u"Open &With"_s;
-    case IDS_SL_MENU_NO_APPS: return u"(no application)"_s;
-    case IDS_SL_MENU_COPY: return u"&Copy"_s;
-    case IDS_SL_MENU_COPY_PATH: return u"Copy &Path"_s;
-    case IDS_SL_MENU_RENAME: return u"Rena&me"_s;
-    case IDS_SL_MENU_TERMINAL: return u"Open &Terminal Here"_s;
-    case IDS_SL_MENU_DEFAULT_APP: return u"%s (default)"_s;
-    case IDS_SL_OPEN_NO_APP: return u"No application is set to open \"%s\"."_s;
+    case IDS_SL_OBJECTS: return SlStrings::tr("%d object(s)");
+    case IDS_SL_OBJECTS_TOTAL: return SlStrings::tr("%d object(s), %sKB total");
+    case IDS_SL_OBJECTS_SELECTED: return SlStrings::tr("%d object(s), %sKB selected");
+    case IDS_SL_SEARCH: return SlStrings::tr("Search: %s ...");
+    case IDS_SL_LISTING: return SlStrings::tr("Listing: %s ...");
+    case IDS_SL_NO_OBJECTS: return SlStrings::tr("no objects");
+    case IDS_SL_FILES_SO_FAR: return SlStrings::tr("%d file(s), %s ...");
+    case IDS_SL_HEADER_NAME: return SlStrings::tr("Name");
+    case IDS_SL_HEADER_SIZE: return SlStrings::tr("Size");
+    case IDS_SL_HEADER_TYPE: return SlStrings::tr("Type");
+    case IDS_SL_HEADER_DATE: return SlStrings::tr("Date");
+    case IDS_SL_HEADER_ATTRIBUTES: return SlStrings::tr("Attributes");
+    case IDS_SL_HEADER_USE: return SlStrings::tr("Use");
+    case IDS_SL_HEADER_FOLDER: return SlStrings::tr("Folder");
+    case IDS_SL_HEADER_TOTAL: return SlStrings::tr("Total");
+    case IDS_SL_HEADER_FREE: return SlStrings::tr("Free");
+    case IDS_SL_HEADER_CLUSTER: return SlStrings::tr("Cluster");
+    case IDS_SL_HEADER_PACKED: return SlStrings::tr("Packed");
+    case IDS_SL_HEADER_RATIO: return SlStrings::tr("Ratio");
+    case IDS_SL_FREE_SUFFIX: return SlStrings::tr(" free");
+    case IDS_SL_ROOT_COMPUTER: return SlStrings::tr("Computer");
+    case IDS_SL_ROOT_NETWORK: return SlStrings::tr("Network");
+    case IDS_SL_HOME_FOLDER: return SlStrings::tr("Home");
+    case IDS_SL_ROOT_FOLDER: return SlStrings::tr("File System");
+    case IDS_SL_BAD_NAME: return SlStrings::tr("A name cannot contain \"/\".");
+    case IDS_SL_MENU_OPEN: return SlStrings::tr("&Open");
+    case IDS_SL_MENU_OPEN_WITH: return SlStrings::tr("Open &With");
+    case IDS_SL_MENU_NO_APPS: return SlStrings::tr("(no application)");
+    case IDS_SL_MENU_COPY: return SlStrings::tr("&Copy");
+    case IDS_SL_MENU_COPY_PATH: return SlStrings::tr("Copy &Path");
+    case IDS_SL_MENU_RENAME: return SlStrings::tr("Rena&me");
+    case IDS_SL_MENU_TERMINAL: return SlStrings::tr("Open &Terminal Here");
+    case IDS_SL_MENU_DEFAULT_APP: return SlStrings::tr("%s (default)");
+    case IDS_SL_OPEN_NO_APP: return SlStrings::tr("No application is set to open \"%s\".");
     case IDS_SL_NO_TERMINAL:
-        return u"The terminal \"%s\" cannot be started. Set TERMINAL to the terminal program to use."_s;
+        return SlStrings::tr("The terminal \"%s\" cannot be started. Set TERMINAL to the terminal program to use.");
     // Archives.
-    case IDS_SL_MENU_EXTRACT: return u"E&xtract Here"_s;
-    case IDS_SL_ARCHIVE_UNREADABLE: return u"The archive cannot be read: %s"_s;
-    case IDS_SL_EXTRACT_FAILED: return u"\"%s\" cannot be extracted: %s"_s;
+    case IDS_SL_MENU_EXTRACT: return SlStrings::tr("E&xtract Here");
+    case IDS_SL_ARCHIVE_UNREADABLE: return SlStrings::tr("The archive cannot be read: %s");
+    case IDS_SL_EXTRACT_FAILED: return SlStrings::tr("\"%s\" cannot be extracted: %s");
     case IDS_SL_EXTRACT_NO_SPACE:
-        return u"\"%s\" needs %s bytes, but only %s bytes are free there. Nothing was extracted."_s;
-    case IDS_SL_EXTRACT_REFUSED: return u"\"%s\": %d entries were not extracted:"_s;
-    case IDS_SL_EXTRACT_MORE: return u"... and %d more"_s;
-    case IDS_SL_OPEN_ENTRY_FAILED: return u"\"%s\" cannot be opened: %s"_s;
-    case IDS_SL_EXTRACT_STATUS: return u"Extracting: %s ..."_s;
-    case IDS_SL_EXR_ABSOLUTE: return u"absolute path"_s;
-    case IDS_SL_EXR_DOTDOT: return u"path leads out of the folder (\"..\")"_s;
-    case IDS_SL_EXR_LINK_OUTSIDE: return u"link points outside the folder"_s;
-    case IDS_SL_EXR_THROUGH_LINK: return u"a link or file stands in its path"_s;
-    case IDS_SL_EXR_EXISTS: return u"exists already"_s;
-    case IDS_SL_EXR_ENCRYPTED: return u"encrypted"_s;
-    case IDS_SL_EXR_SPECIAL: return u"not a file, folder or link"_s;
-    case IDS_SL_EXR_TOO_LARGE: return u"holds more data than the archive declares"_s;
-    case IDS_SL_EXR_READ_FAILED: return u"cannot be decoded"_s;
-    case IDS_SL_EXR_WRITE_FAILED: return u"cannot be written"_s;
-    case IDS_SL_DUP_NO_SAME_SIZE: return u"同一サイズのファイルが見つかりません。"_s;
-    case IDS_SL_DUP_ASK_COMPARE: return u"%d個のファイルが他のファイルと同一サイズです。\n内容を比較しますか？"_s;
-    case IDS_SL_DUP_FOUND: return u"%d個のファイルが他のファイルと同一です。"_s;
-    case IDS_SL_DUP_NONE: return u"同一のファイルはありません。"_s;
-    case IDS_SL_TREE_SIZE_READING: return u"Tree Size: %s ..."_s;
-    case IDS_SL_DUP_READING: return u"Reading the first block of %d file(s) ..."_s;
+        return SlStrings::tr("\"%s\" needs %s bytes, but only %s bytes are free there. Nothing was extracted.");
+    case IDS_SL_EXTRACT_REFUSED: return SlStrings::tr("\"%s\": %d entries were not extracted:");
+    case IDS_SL_EXTRACT_MORE: return SlStrings::tr("... and %d more");
+    case IDS_SL_OPEN_ENTRY_FAILED: return SlStrings::tr("\"%s\" cannot be opened: %s");
+    case IDS_SL_EXTRACT_STATUS: return SlStrings::tr("Extracting: %s ...");
+    case IDS_SL_EXR_ABSOLUTE: return SlStrings::tr("absolute path");
+    case IDS_SL_EXR_DOTDOT: return SlStrings::tr("path leads out of the folder (\"..\")");
+    case IDS_SL_EXR_LINK_OUTSIDE: return SlStrings::tr("link points outside the folder");
+    case IDS_SL_EXR_THROUGH_LINK: return SlStrings::tr("a link or file stands in its path");
+    case IDS_SL_EXR_EXISTS: return SlStrings::tr("exists already");
+    case IDS_SL_EXR_ENCRYPTED: return SlStrings::tr("encrypted");
+    case IDS_SL_EXR_SPECIAL: return SlStrings::tr("not a file, folder or link");
+    case IDS_SL_EXR_TOO_LARGE: return SlStrings::tr("holds more data than the archive declares");
+    case IDS_SL_EXR_READ_FAILED: return SlStrings::tr("cannot be decoded");
+    case IDS_SL_EXR_WRITE_FAILED: return SlStrings::tr("cannot be written");
+    case IDS_SL_DUP_NO_SAME_SIZE: return SlStrings::tr("No files of the same size were found.");
+    case IDS_SL_DUP_ASK_COMPARE:
+        return SlStrings::tr("%d file(s) have the same size as another file.\nCompare their contents?");
+    case IDS_SL_DUP_FOUND: return SlStrings::tr("%d file(s) are identical to another file.");
+    case IDS_SL_DUP_NONE: return SlStrings::tr("No identical files were found.");
+    case IDS_SL_TREE_SIZE_READING: return SlStrings::tr("Tree Size: %s ...");
+    case IDS_SL_DUP_READING: return SlStrings::tr("Reading the first block of %d file(s) ...");
     }
     return LoadSlFileOpString(id);
 }

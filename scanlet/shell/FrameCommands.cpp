@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/shell/FrameCommands.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 using namespace Qt::StringLiterals;
@@ -9,76 +10,105 @@ namespace {
 
 constexpr auto NO_ICON = QStyle::SP_CustomBase;
 
-// Prompt and tip come from one text, "prompt\ntip", as the commands' strings are stored.
-CommandInfo Command(int id, const QString &menu, const QString &text, const QString &icon = {},
-                    QStyle::StandardPixmap fallback = NO_ICON)
+// A command as stored: English texts, translated when looked up. The second text is
+// "prompt\ntip", as the commands' strings are stored.
+struct CommandSource
 {
-    const qsizetype lf = text.indexOf(u'\n');
-    return {id, menu, text.left(lf), lf < 0 ? QString() : text.mid(lf + 1), icon, fallback};
-}
+    int nId;
+    const char *pMenu;
+    const char *pText;
+    QString strThemeIcon = {};
+    QStyle::StandardPixmap fallbackIcon = NO_ICON;
+};
 
-const QList<CommandInfo> &Commands()
+// The translation context of the commands' texts.
+struct FrameCommands
 {
-    static const QList<CommandInfo> commands = {
-        Command(ID_UP, {}, u"１つ上のフォルダへ\n上へ(BS)"_s, u"go-up"_s, QStyle::SP_FileDialogToParent),
-        Command(ID_NEW_FOLDER, u"&New Folder"_s, u"新しいフォルダの作成\n新しいフォルダの作成"_s,
-                u"folder-new"_s, QStyle::SP_FileDialogNewFolder),
-        Command(ID_BACK, {}, u"前のフォルダへ戻る\n戻る"_s, u"go-previous"_s, QStyle::SP_ArrowBack),
-        Command(ID_FORWARD, {}, u"次のフォルダへ進む\n進む"_s, u"go-next"_s, QStyle::SP_ArrowForward),
-        Command(ID_NEW_FILE, u"New &File"_s, u"新しいファイルの作成\n新しいファイルの作成"_s,
-                u"document-new"_s, QStyle::SP_FileIcon),
-        Command(ID_DELETE, u"&Delete"_s, u"選択されたオブジェクトの削除\n削除(Del)"_s,
-                u"edit-delete"_s, QStyle::SP_TrashIcon),
-        Command(ID_RENAME, u"Rena&me\tF2"_s, u"選択されたオブジェクトの名前の変更\n名前の変更"_s),
-        Command(ID_EXTRACT, {}, u"圧縮ファイルをここへ解凍\n解凍"_s, u"archive-extract"_s,
-                QStyle::SP_ArrowDown),
-        Command(ID_COMPRESS, {}, u"選択したファイル/フォルダを圧縮\n圧縮"_s, u"archive-insert"_s,
-                QStyle::SP_ArrowUp),
-        Command(ID_INVERT_SELECT, u"&Invert Select"_s, u"オブジェクトの選択を反転\n選択の反転"_s),
-        Command(ID_FILE_MASK, u"File &Mask"_s, u"表示するファイルのマスクを設定\nファイルマスク"_s,
-                u"view-filter"_s, QStyle::SP_FileDialogContentsView),
-        Command(ID_COPY_PATH, u"Copy &Path"_s, u"表示中のフルパス名をコピー\nパス名のコピー"_s),
-        Command(ID_REFRESH, u"&Refresh\tF5"_s, u"オブジェクトを最新の状態に更新\n更新(F5)"_s,
-                u"view-refresh"_s, QStyle::SP_BrowserReload),
-        Command(ID_TREE_SIZE, u"Tree Si&ze"_s,
-                u"フォルダに含まれるファイルの合計サイズを計算\nツリーサイズ"_s),
-        Command(ID_REAL_NAME, u"Real &Name"_s,
-                u"ファイル名の大文字小文字をそのまま表示\nファイル名をそのまま表示"_s),
-        Command(ID_LARGE_ICONS, u"Lar&ge Icons"_s, u"大きいアイコンで表示"_s, u"view-list-icons"_s,
-                QStyle::SP_FileDialogListView),
-        Command(ID_DETAILS, u"&Details"_s, u"詳しい情報を表示"_s, u"view-list-details"_s,
-                QStyle::SP_FileDialogDetailedView),
-        Command(ID_THUMBNAILS, u"Thumbnails"_s, u"サムネイルを表示"_s, u"view-preview"_s,
-                QStyle::SP_FileDialogInfoView),
-        Command(ID_EXPAND_SUBFOLDERS, u"E&xpand Subfoldes"_s,
-                u"サブフォルダ下のファイルも検索して表示\nサブフォルダを展開"_s, u"view-list-tree"_s,
-                QStyle::SP_DirOpenIcon),
-        Command(ID_STOP, {}, u"検索の中止\n中止"_s, u"process-stop"_s, QStyle::SP_BrowserStop),
-        Command(ID_SELECT_DUPLICATES, u"Select Duplicate files"_s,
-                u"サイズも中身も同一のファイルを選択\n重複ファイル選択"_s),
-        Command(ID_COPY_TITLE, u"Copy &Title"_s, {}),
-        Command(ID_SELECT_AND_EXIT, u"OK"_s, u"現在のフォルダを選択して終了\nフォルダ選択・終了"_s),
-        Command(ID_SELECT_ALL, u"Select &All\tCtrl+A"_s, u"全てのオブジェクトを選択\n全選択(Ctrl+A)"_s,
-                u"edit-select-all"_s, QStyle::SP_DialogApplyButton),
-        Command(ID_ABOUT, u"&About Browser..."_s,
-                u"Scanletの情報、バージョンそして著作権を表示\nバージョン情報"_s),
-        Command(ID_EXIT, u"E&xit"_s, u"Scanletを終了\n終了"_s),
-        Command(ID_HELP, u"Contents..."_s, u"Scanletのヘルプを表示\nヘルプ"_s),
-        Command(ID_VIEW_TOOLBAR, u"&Toolbar"_s,
-                u"ツール バーの表示/非表示\nツール バーの表示/非表示"_s),
-        Command(ID_VIEW_STATUSBAR, u"&Status Bar"_s,
-                u"ステータス バーの表示/非表示\nステータス バーの表示/非表示"_s),
+    Q_DECLARE_TR_FUNCTIONS(FrameCommands)
+public:
+    static const QList<CommandSource> &Commands();
+};
+
+const QList<CommandSource> &FrameCommands::Commands()
+{
+    static const QList<CommandSource> commands = {
+        {ID_UP, nullptr, QT_TR_NOOP("Go to the parent folder\nUp (Backspace)"),
+         u"go-up"_s, QStyle::SP_FileDialogToParent},
+        {ID_NEW_FOLDER, QT_TR_NOOP("&New Folder"), QT_TR_NOOP("Create a new folder\nNew Folder"),
+         u"folder-new"_s, QStyle::SP_FileDialogNewFolder},
+        {ID_BACK, nullptr, QT_TR_NOOP("Go back to the previous folder\nBack"),
+         u"go-previous"_s, QStyle::SP_ArrowBack},
+        {ID_FORWARD, nullptr, QT_TR_NOOP("Go forward to the next folder\nForward"),
+         u"go-next"_s, QStyle::SP_ArrowForward},
+        {ID_NEW_FILE, QT_TR_NOOP("New &File"), QT_TR_NOOP("Create a new file\nNew File"),
+         u"document-new"_s, QStyle::SP_FileIcon},
+        {ID_DELETE, QT_TR_NOOP("&Delete"), QT_TR_NOOP("Delete the selected items\nDelete (Del)"),
+         u"edit-delete"_s, QStyle::SP_TrashIcon},
+        {ID_RENAME, QT_TR_NOOP("Rena&me\tF2"), QT_TR_NOOP("Rename the selected item\nRename")},
+        {ID_EXTRACT, nullptr, QT_TR_NOOP("Extract the archive here\nExtract"), u"archive-extract"_s,
+         QStyle::SP_ArrowDown},
+        {ID_COMPRESS, nullptr, QT_TR_NOOP("Compress the selected files and folders\nCompress"),
+         u"archive-insert"_s,
+         QStyle::SP_ArrowUp},
+        {ID_INVERT_SELECT, QT_TR_NOOP("&Invert Select"),
+         QT_TR_NOOP("Invert the selection\nInvert Selection")},
+        {ID_FILE_MASK, QT_TR_NOOP("File &Mask"),
+         QT_TR_NOOP("Show only the files that match a mask\nFile Mask"),
+         u"view-filter"_s, QStyle::SP_FileDialogContentsView},
+        {ID_COPY_PATH, QT_TR_NOOP("Copy &Path"),
+         QT_TR_NOOP("Copy the full path of the folder shown\nCopy Path")},
+        {ID_REFRESH, QT_TR_NOOP("&Refresh\tF5"), QT_TR_NOOP("Read the folder again\nRefresh (F5)"),
+         u"view-refresh"_s, QStyle::SP_BrowserReload},
+        {ID_TREE_SIZE, QT_TR_NOOP("Tree Si&ze"),
+         QT_TR_NOOP("Add up the size of the files in each folder\nTree Size")},
+        {ID_REAL_NAME, QT_TR_NOOP("Real &Name"),
+         QT_TR_NOOP("Show file names with their case as stored\nReal Name")},
+        {ID_LARGE_ICONS, QT_TR_NOOP("Lar&ge Icons"), QT_TR_NOOP("Show large icons"), u"view-list-icons"_s,
+         QStyle::SP_FileDialogListView},
+        {ID_DETAILS, QT_TR_NOOP("&Details"), QT_TR_NOOP("Show details"), u"view-list-details"_s,
+         QStyle::SP_FileDialogDetailedView},
+        {ID_THUMBNAILS, QT_TR_NOOP("Thumbnails"), QT_TR_NOOP("Show thumbnails"), u"view-preview"_s,
+         QStyle::SP_FileDialogInfoView},
+        {ID_EXPAND_SUBFOLDERS, QT_TR_NOOP("E&xpand Subfolders"),
+         QT_TR_NOOP("List the files of all subfolders too\nExpand Subfolders"), u"view-list-tree"_s,
+         QStyle::SP_DirOpenIcon},
+        {ID_STOP, nullptr, QT_TR_NOOP("Stop reading\nStop"), u"process-stop"_s, QStyle::SP_BrowserStop},
+        {ID_SELECT_DUPLICATES, QT_TR_NOOP("Select Duplicate files"),
+         QT_TR_NOOP("Select files whose size and content equal another's\nSelect Duplicates")},
+        {ID_COPY_TITLE, QT_TR_NOOP("Copy &Title"), nullptr},
+        {ID_SELECT_AND_EXIT, QT_TR_NOOP("OK"),
+         QT_TR_NOOP("Choose the current folder and close\nChoose Folder")},
+        {ID_SELECT_ALL, QT_TR_NOOP("Select &All\tCtrl+A"),
+         QT_TR_NOOP("Select all items\nSelect All (Ctrl+A)"),
+         u"edit-select-all"_s, QStyle::SP_DialogApplyButton},
+        {ID_ABOUT, QT_TR_NOOP("&About Browser..."),
+         QT_TR_NOOP("Show the version and copyright of Scanlet\nAbout")},
+        {ID_EXIT, QT_TR_NOOP("E&xit"), QT_TR_NOOP("Quit Scanlet\nExit")},
+        {ID_HELP, QT_TR_NOOP("Contents..."), QT_TR_NOOP("Show the Scanlet manual\nHelp")},
+        {ID_VIEW_TOOLBAR, QT_TR_NOOP("&Toolbar"),
+         QT_TR_NOOP("Show or hide the toolbar\nToolbar")},
+        {ID_VIEW_STATUSBAR, QT_TR_NOOP("&Status Bar"),
+         QT_TR_NOOP("Show or hide the status bar\nStatus Bar")},
     };
     return commands;
 }
 
+QString Translate(const char *text)
+{
+    return text ? FrameCommands::tr(text) : QString();
+}
+
 } // namespace
 
-const CommandInfo &FindCommand(int nId)
+CommandInfo FindCommand(int nId)
 {
-    static const CommandInfo none{0, {}, {}, {}, {}, NO_ICON};
-    for (const CommandInfo &info : Commands())
-        if (info.nId == nId)
-            return info;
-    return none;
+    for (const CommandSource &source : FrameCommands::Commands()) {
+        if (source.nId != nId)
+            continue;
+        const QString text = Translate(source.pText);
+        const qsizetype lf = text.indexOf(u'\n');
+        return {nId, Translate(source.pMenu), text.left(lf), lf < 0 ? QString() : text.mid(lf + 1),
+                source.strThemeIcon, source.fallbackIcon};
+    }
+    return {0, {}, {}, {}, {}, NO_ICON};
 }

@@ -54,5 +54,5 @@ struct CommandInfo
     QStyle::StandardPixmap fallbackIcon;
 };
 
-// The entry of id; a default-constructed one with id 0 when there is none.
-const CommandInfo &FindCommand(int nId);
+// The entry of id in the language of the installed translation; one with id 0 when there is none.
+CommandInfo FindCommand(int nId);

@@ -46,7 +46,7 @@ void CMainFrame::CreateActions()
                        ID_SELECT_DUPLICATES, ID_COPY_TITLE, ID_SELECT_ALL, ID_ABOUT, ID_EXIT,
                        ID_HELP, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR};
     for (int id : ids) {
-        const CommandInfo &info = FindCommand(id);
+        const CommandInfo info = FindCommand(id);
         auto *action = new QAction(this);
         action->setObjectName(u"action%1"_s.arg(id));
         action->setText(info.strMenu.isEmpty() ? info.strTip : info.strMenu);
@@ -76,14 +76,14 @@ void CMainFrame::CreateMenus()
                 menu->addAction(m_actions[id]);
         }
     };
-    add(menuBar()->addMenu(u"&File"_s), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
-    add(menuBar()->addMenu(u"&Edit"_s), {ID_SELECT_ALL, ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0,
+    add(menuBar()->addMenu(tr("&File")), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
+    add(menuBar()->addMenu(tr("&Edit")), {ID_SELECT_ALL, ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0,
                                          ID_FILE_MASK, ID_COPY_PATH, ID_COPY_TITLE});
-    add(menuBar()->addMenu(u"&View"_s), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
+    add(menuBar()->addMenu(tr("&View")), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
                                          ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, 0, ID_REAL_NAME, 0,
                                          ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR});
     CreateFavoritesMenu();
-    add(menuBar()->addMenu(u"&Help"_s), {ID_HELP, 0, ID_ABOUT});
+    add(menuBar()->addMenu(tr("&Help")), {ID_HELP, 0, ID_ABOUT});
 }
 
 void CMainFrame::CreateToolBar()
@@ -267,7 +267,7 @@ void CMainFrame::ToggleRealName()
 
 void CMainFrame::ShowAbout()
 {
-    CAboutDlg(ABOUT_CAPTION, ABOUT_VERSION, this).exec();
+    CAboutDlg(ShellText(ABOUT_CAPTION), ABOUT_VERSION, this).exec();
 }
 
 void CMainFrame::UpdateCommands()

@@ -16,15 +16,15 @@ using namespace Qt::StringLiterals;
 
 void CMainFrame::CreateFavoritesMenu()
 {
-    m_pFavoritesMenu = menuBar()->addMenu(u"F&avorites"_s);
+    m_pFavoritesMenu = menuBar()->addMenu(tr("F&avorites"));
     m_pFavoritesMenu->setObjectName(u"favoritesMenu"_s);
-    QAction *add = m_pFavoritesMenu->addAction(u"&Add to Favorites"_s, this, &CMainFrame::AddToFavorites);
+    QAction *add = m_pFavoritesMenu->addAction(tr("&Add to Favorites"), this, &CMainFrame::AddToFavorites);
     add->setObjectName(u"action%1"_s.arg(ID_FAV_ADD));
-    add->setStatusTip(u"現在のパスをお気に入りに追加"_s);
-    QAction *organize = m_pFavoritesMenu->addAction(u"&Organize Favorites..."_s, this,
+    add->setStatusTip(tr("Add the folder shown to the favorites"));
+    QAction *organize = m_pFavoritesMenu->addAction(tr("&Organize Favorites..."), this,
                                                     &CMainFrame::OrganizeFavorites);
     organize->setObjectName(u"action%1"_s.arg(ID_FAV_ORGANIZE));
-    organize->setStatusTip(u"お気に入りの一覧を表示して整理"_s);
+    organize->setStatusTip(tr("Show the list of favorites to arrange it"));
     m_pFavoritesMenu->addSeparator();
     RebuildFavoritesMenu();
 }

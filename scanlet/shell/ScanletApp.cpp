@@ -32,7 +32,7 @@ bool CScanletApp::InitInstance(const QStringList &args)
 {
     m_pStore = CSettingsProfileStore::OpenUserStore();
     if (!m_pStore) {
-        QMessageBox::critical(nullptr, APP_DISPLAY_NAME, STORE_NOT_FILE.arg(GetUserStorePath()));
+        QMessageBox::critical(nullptr, APP_DISPLAY_NAME, ShellText(STORE_NOT_FILE).arg(GetUserStorePath()));
         return false;
     }
     m_settings.Load(*m_pStore);

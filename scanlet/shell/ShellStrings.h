@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Texts of the browser's start-up and About box. The command texts are in FrameCommands.cpp,
 // the texts the views share in scanlet/list/SlStrings.
-inline const QString ABOUT_CAPTION = QStringLiteral("バージョン情報(Scanlet)");
+inline constexpr const char *ABOUT_CAPTION = QT_TRANSLATE_NOOP("ShellStrings", "About Scanlet");
 inline const QString ABOUT_VERSION = QStringLiteral("Scanlet Version 1.50");
 inline const QString APP_DISPLAY_NAME = QStringLiteral("Scanlet");
 inline const QString USAGE_TEXT = QStringLiteral(
@@ -19,5 +20,11 @@ inline const QString USAGE_TEXT = QStringLiteral(
 inline const QString NEEDS_DISPLAY =
     QStringLiteral("scanlet: needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                    "only --help and --version work without one.\n");
-inline const QString STORE_NOT_FILE =
-    QStringLiteral("\"%1\" is not a regular file: the settings are neither read nor written.");
+inline constexpr const char *STORE_NOT_FILE =
+    QT_TRANSLATE_NOOP("ShellStrings", "\"%1\" is not a regular file: the settings are neither read nor written.");
+
+// A text above in the language of the installed translation.
+inline QString ShellText(const char *text)
+{
+    return QCoreApplication::translate("ShellStrings", text);
+}

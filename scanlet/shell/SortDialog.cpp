@@ -16,18 +16,20 @@ CSortDialog::CSortDialog(QStringList &list, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->toolBar->setIconSize(QSize(16, 16));
-    auto addTool = [this](const char *name, const QString &tip, const QString &icon,
+    // The name is what assistive tools read; the tip adds the key.
+    auto addTool = [this](const char *name, const QString &text, const QString &tip, const QString &icon,
                           QStyle::StandardPixmap fallback, auto slot) {
         QAction *action = m_ui->toolBar->addAction(
-            QIcon::fromTheme(icon, style()->standardIcon(fallback)), tip);
+            QIcon::fromTheme(icon, style()->standardIcon(fallback)), text);
+        action->setToolTip(tip);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    addTool("deleteAction", u"削除(Del)"_s, u"edit-delete"_s, QStyle::SP_TrashIcon,
+    addTool("deleteAction", tr("Delete"), tr("Delete (Del)"), u"edit-delete"_s, QStyle::SP_TrashIcon,
             [this] { DeleteSelected(); });
-    addTool("upAction", u"項目を上へ(Alt+↑)"_s, u"go-up"_s, QStyle::SP_ArrowUp,
+    addTool("upAction", tr("Move Up"), tr("Move Up (Alt+Up)"), u"go-up"_s, QStyle::SP_ArrowUp,
             [this] { MoveSelected(-1); });
-    addTool("downAction", u"項目を下へ(Alt+↓)"_s, u"go-down"_s, QStyle::SP_ArrowDown,
+    addTool("downAction", tr("Move Down"), tr("Move Down (Alt+Down)"), u"go-down"_s, QStyle::SP_ArrowDown,
             [this] { MoveSelected(1); });
     m_ui->favoritesList->addItems(m_list);
     m_ui->favoritesList->installEventFilter(this);

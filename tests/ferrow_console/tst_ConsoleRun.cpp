@@ -3,6 +3,7 @@
 // its own format, real folders, the real binary.
 #include "common/platform/ProfileStore.h"
 #include "ferrow/engine/FwInfo.h"
+#include "tests/support/TestLocale.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void killedRunLeavesNothingTrusted();
     void storeThatIsNoFileIsRefused();
     void syncFromEmptySourceKeepsTheMirror();
+    void messagesFollowTheLocale_data();
+    void messagesFollowTheLocale();
 
 private:
     void WriteStore(const QList<SheetValues> &sheets, const QMap<QString, int> &settings = {});
@@ -105,6 +108,8 @@ private:
     QTemporaryDir m_config;
     // The folder the program is started in: a relative root would mean this one.
     QTemporaryDir m_work;
+    // The program's locale: the Parts' texts unless a test asks for another.
+    QString m_strLang = u"ja_JP.UTF-8"_s;
 };
 
 void tst_ConsoleRun::initTestCase()
@@ -119,6 +124,7 @@ void tst_ConsoleRun::init()
 {
     QFile::remove(StorePath());
     QFile::remove(LogPath());
+    m_strLang = u"ja_JP.UTF-8"_s;
 }
 
 void tst_ConsoleRun::WriteStore(const QList<SheetValues> &sheets, const QMap<QString, int> &settings)
@@ -141,7 +147,7 @@ void tst_ConsoleRun::WriteStore(const QList<SheetValues> &sheets, const QMap<QSt
 
 void tst_ConsoleRun::Start(QProcess &process, const QStringList &arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnvironmentWithLanguage(m_strLang);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
@@ -413,6 +419,33 @@ void tst_ConsoleRun::syncFromEmptySourceKeepsTheMirror()
     QCOMPARE(dst.List(), QStringList({u"a.txt"_s, u"b"_s}));
     QVERIFY2(err.contains("source folder is empty") && err.contains("-> No"), err.constData());
     QVERIFY2(out.contains("*** Nothing removed"), out.constData());
+}
+
+void tst_ConsoleRun::messagesFollowTheLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("English") << u"en_US.UTF-8"_s << u"ferrow: Enter a path.\n"_s;
+    QTest::newRow("Japanese") << u"ja_JP.UTF-8"_s << u"ferrow: パスを入力してください。\n"_s;
+    QTest::newRow("another language is English") << u"de_DE.UTF-8"_s << u"ferrow: Enter a path.\n"_s;
+}
+
+// A refused sheet is told in the user's language; the report lines other programs read are
+// the same in every language.
+void tst_ConsoleRun::messagesFollowTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, refusal);
+    TestTree src({u"a.txt=alpha"_s});
+    TestTree dst;
+    WriteStore({{u"Empty source"_s, QString(), dst.Root()}, {u"Good"_s, src.Root(), dst.Root()}});
+    m_strLang = lang;
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(RunFerrow({u"Empty source"_s, u"Good"_s}, &out, &err), 1);
+    QVERIFY2(err.contains(refusal.toUtf8()), err.constData());
+    QVERIFY2(out.contains("1 file(s), 1KB"), out.constData());
+    QCOMPARE(dst.Read(u"a.txt"_s), QByteArray("alpha"));
 }
 
 REGISTER_TEST(tst_ConsoleRun)

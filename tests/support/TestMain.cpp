@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/TestLocale.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QTest>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     TestApplication app(argc, argv);
+    UseJapaneseTexts();
     const bool oneClass = argc > 1 && argv[1][0] != '-';
     std::vector<char *> args{argv[0]};
     for (int i = oneClass ? 2 : 1; i < argc; ++i)
