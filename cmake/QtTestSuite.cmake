@@ -11,6 +11,7 @@ function(add_test_suite)
     add_executable(${ARG_NAME} ${_sources}
         ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestLocale.h
+        ${PROJECT_SOURCE_DIR}/tests/support/WidgetTexts.h
         ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/TestTree.h

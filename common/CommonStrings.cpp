@@ -17,10 +17,11 @@ QString LoadCommonString(int id)
 {
     switch (id) {
     case IDS_PROMPT_READONLY:
-        return CommonStrings::tr("The file is read-only. Remove the read-only attribute and continue?");
-    case IDS_PROMPT_EXISTS: return CommonStrings::tr("The target file already exists. Replace it?");
+        return CommonStrings::tr("'%1' is write-protected. Make it writable and go on?");
+    case IDS_PROMPT_EXISTS: return CommonStrings::tr("'%1' already exists. Replace it?");
     case IDS_PROMPT_REMOTE_FAIL:
         return CommonStrings::tr("The transfer between the two remote sides failed.");
+    case IDS_PROMPT_CAPTION: return CommonStrings::tr("%1 Error");
     default:
         return {};
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FTPFileOp.h"
 
+#include "common/ErrorMessages.h"
+
 #include "common/CommonStrings.h"
 #include "common/FindData.h"
 #include "common/PathText.h"
@@ -277,7 +279,8 @@ CFTPFileOp::Next CFTPFileOp::ResolveNotSameDevice(FileOpTask &task, quint32 &err
 // Asks the specific question textId unless a to-all answer covers it; true to apply the fix-up.
 bool CFTPFileOp::Agrees(const FileOpTask &task, int textId, quint32 toAllBit)
 {
-    const int answer = (toAllBit && (m_nToAll & toAllBit)) ? IDYES : ErrorPrompt(task.srcName, textId);
+    const QString &subject = textId == IDS_PROMPT_EXISTS ? task.dstPath : task.DeletionPath();
+    const int answer = (toAllBit && (m_nToAll & toAllBit)) ? IDYES : ErrorPrompt(task.srcName, textId, subject);
     switch (answer) {
     case IDCANCEL:
         Cancel();
@@ -297,8 +300,9 @@ bool CFTPFileOp::AskGeneral(const FileOpTask &task, quint32 error)
     m_bError = true;
     int answer = IDYES;
     if (!m_aSkipCodes.contains(error)) {
-        Platform::SetLastError(error); // the prompt shows the text of this error
-        answer = ErrorPrompt(task.srcName, 0);
+        Platform::SetLastError(error);
+        const QString target = task.kind == FO_RENAME ? task.dstPath : task.dstDir;
+        answer = AskUser(task.srcName, FileErrorMessage(FileActionOfKind(task.kind), task.srcName, target, error), true);
     }
     switch (answer) {
     case IDCANCEL:
@@ -323,15 +327,24 @@ int CFTPFileOp::PromptRetry(const QString &caption)
     return prompt->RetryPrompt(caption, GetErrorText(0));
 }
 
-int CFTPFileOp::ErrorPrompt(const QString &fileName, int textId)
+int CFTPFileOp::ErrorPrompt(const QString &fileName, int textId, const QString &subject)
+{
+    if (textId == 0)
+        return AskUser(fileName, NamedErrorMessage(fileName, Platform::GetLastError()), true);
+    QString text = LoadCommonString(textId);
+    if (text.contains(u"%1"_s))
+        text = text.arg(subject.isEmpty() ? fileName : subject);
+    return AskUser(fileName, text, false);
+}
+
+// The caption names the operation only: the error's number goes to the log, not to the user.
+int CFTPFileOp::AskUser(const QString &fileName, const QString &message, bool errorMode)
 {
     if (m_bIgnoreErrors)
         return ID_TOALL;
-    const QString text = textId ? LoadCommonString(textId) : GetErrorText(0);
-    // One arg() call, so a '%' in the operation name is not taken for a placeholder.
-    const QString caption = u"%1 Error (%2)"_s.arg(m_strOpName, QString::number(m_nLastError));
+    const QString caption = LoadCommonString(IDS_PROMPT_CAPTION).arg(m_strOpName);
     CPromptHandler *prompt = m_pPrompt ? m_pPrompt : GetPromptHandler();
-    return prompt->ErrorPrompt(caption, fileName, text, textId == 0);
+    return prompt->ErrorPrompt(caption, fileName, message, errorMode);
 }
 
 void CFTPFileOp::ResetTotals()

@@ -65,7 +65,9 @@ public:
     int PromptRetry(const QString &caption);
     // textId 0 is the general error with the text of the current last error; otherwise the
     // specific question textId. ID_TOALL without asking when m_bIgnoreErrors.
-    int ErrorPrompt(const QString &fileName, int textId);
+    // Asks the question textId (a CommonStrings number) about fileName; its "%1" names
+    // subject, or fileName when subject is empty. textId 0 reports the last error instead.
+    int ErrorPrompt(const QString &fileName, int textId, const QString &subject = {});
 
     void ResetTotals();
     void CommitPrePass();
@@ -127,6 +129,8 @@ private:
     Next ResolveNotSameDevice(FileOpTask &task, quint32 &error);
     bool Agrees(const FileOpTask &task, int textId, quint32 toAllBit);
     bool AskGeneral(const FileOpTask &task, quint32 error);
+    int AskUser(const QString &fileName, const QString &message, bool errorMode);
+    bool MoveFileDirect(const QString &srcPath, const QString &dstPath);
 
     bool PrepareBuffer();
     qint64 BlockSize() const;

@@ -13,6 +13,21 @@
     </message>
 </context>
 <context>
+    <name>CComboToolBar</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder to open, with an optional file mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCompareDlg</name>
     <message>
         <source>Compare Listing Options</source>
@@ -69,6 +84,14 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CErrorDlg</name>
@@ -94,6 +117,18 @@
     </message>
     <message>
         <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip to &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -271,11 +306,87 @@
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sheets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for the source folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source is an FTP folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for the target folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target is an FTP folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclude mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified after date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move sheet left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move sheet right</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFileOpDlg</name>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -310,6 +421,14 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run log</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -350,6 +469,10 @@
     <message>
         <source>Show the list of favorites to arrange it</source>
         <translation>お気に入りの一覧を表示して整理</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -430,6 +553,14 @@
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hour of the scheduled backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runs kept in the log file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSizeDialog</name>
@@ -469,6 +600,24 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSlListView</name>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSlTreeView</name>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSortDialog</name>
@@ -504,19 +653,142 @@
         <source>Move Down (Alt+Down)</source>
         <translation>項目を下へ(Alt+↓)</translation>
     </message>
+    <message>
+        <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommonStrings</name>
     <message>
-        <source>The file is read-only. Remove the read-only attribute and continue?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The target file already exists. Replace it?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The transfer between the two remote sides failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write-protected. Make it writable and go on?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; already exists. Replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorMessages</name>
+    <message>
+        <source>no such file or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too many open files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the target is on another file system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not possible for this kind of file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file of that name exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invalid argument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no space left on the device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too many levels of symbolic links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy &apos;%1&apos; to &apos;%2&apos;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot move &apos;%1&apos; to &apos;%2&apos;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot move &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot rename &apos;%1&apos; to &apos;%2&apos;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot rename &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot compare &apos;%1&apos; with &apos;%2&apos;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot compare &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

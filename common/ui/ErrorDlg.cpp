@@ -50,8 +50,8 @@ void CErrorDlg::InitDialog()
     m_ui->fileNameLabel->setText(m_strFileName);
     m_ui->messageLabel->setText(m_strMessage);
     // Both sets of texts are written, so a dialog shown again in the other mode reads right.
-    m_ui->yesButton->setText(m_bErrorMode ? u"&Skip"_s : u"&Yes"_s);
-    m_ui->toAllButton->setText(m_bErrorMode ? u"Skip to &All"_s : u"Yes to &All"_s);
-    m_ui->noButton->setText(m_bErrorMode ? u"&Retry"_s : u"&No"_s);
+    m_ui->yesButton->setText(m_bErrorMode ? tr("&Skip") : tr("&Yes"));
+    m_ui->toAllButton->setText(m_bErrorMode ? tr("Skip to &All") : tr("Yes to &All"));
+    m_ui->noButton->setText(m_bErrorMode ? tr("&Retry") : tr("&No"));
     QApplication::beep();
 }

@@ -305,7 +305,7 @@ bool CSlFileOp::AgreesToReplace(const QString &src, const QString &dst, const CF
     if (m_nToAll & TOALL_REPLACE)
         return true;
     m_nLastError = ERROR_ALREADY_EXISTS;
-    switch (ErrorPrompt(name, IDS_PROMPT_EXISTS)) {
+    switch (ErrorPrompt(name, IDS_PROMPT_EXISTS, dstPath)) {
     case IDYES:
         return true;
     case ID_TOALL:

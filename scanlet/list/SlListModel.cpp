@@ -240,6 +240,7 @@ int CSlListModel::AddPlaceholder(bool folder)
     beginInsertRows({}, row, row);
     m_bPlaceholder = true;
     m_bPlaceholderFolder = folder;
+    m_strPlaceholderName.clear();
     endInsertRows();
     return row;
 }
@@ -335,6 +336,8 @@ QVariant CSlListModel::PlaceholderData(int column, int role) const
 {
     if (role == Qt::DecorationRole && column == 0)
         return m_types.At(m_types.Generic(m_bPlaceholderFolder)).icon;
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column == 0)
+        return m_strPlaceholderName;
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return QString();
     return {};

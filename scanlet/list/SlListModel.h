@@ -64,6 +64,8 @@ public:
 
     int AddPlaceholder(bool folder);
     void RemovePlaceholder();
+    // The text an editor opened on the placeholder starts with: what a refused name kept.
+    void SetPlaceholderName(const QString &name) { m_strPlaceholderName = name; }
     int PlaceholderRow() const { return m_bPlaceholder ? EntryRowCount() : -1; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -114,6 +116,7 @@ private:
     QList<DriveRow> m_aDrives;
     bool m_bPlaceholder = false;
     bool m_bPlaceholderFolder = false;
+    QString m_strPlaceholderName;
     CommitFn m_fnCommit;
     UseTextFn m_fnUseText;
     mutable CSlTypeCache m_types;

@@ -79,6 +79,7 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     // fixed-height header sections and cost nothing until drawn.
     m_pDetails = new QTableView(this);
     m_pDetails->setObjectName(u"listDetails"_s);
+    m_pDetails->setAccessibleName(tr("Files"));
     m_pDetails->setShowGrid(false);
     m_pDetails->setWordWrap(false);
     m_pDetails->setCornerButtonEnabled(false);
@@ -100,6 +101,7 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
 
     m_pIcons = new QListView(this);
     m_pIcons->setObjectName(u"listIcons"_s);
+    m_pIcons->setAccessibleName(tr("Files"));
     m_pIcons->setViewMode(QListView::IconMode);
     m_pIcons->setMovement(QListView::Static);
     m_pIcons->setResizeMode(QListView::Adjust);

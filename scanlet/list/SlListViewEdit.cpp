@@ -2,6 +2,7 @@
 // Creating and renaming entries in place.
 #include "scanlet/list/SlListView.h"
 
+#include "common/ErrorMessages.h"
 #include "common/PathText.h"
 #include "common/platform/FileHandle.h"
 #include "common/platform/FileSystem.h"
@@ -70,6 +71,8 @@ bool CSlListView::CommitNewItem(const QString &text)
 {
     if (text.isEmpty())
         return false; // the placeholder goes when its editor closes
+    // A refused name comes back in the reopened editor, to be mended rather than typed again.
+    m_pModel->SetPlaceholderName(text);
     if (!IsPlainName(text)) {
         ShowErrorLater(LoadSlString(IDS_SL_BAD_NAME), true);
         return false;
@@ -85,7 +88,7 @@ bool CSlListView::CommitNewItem(const QString &text)
         ok = file.OpenWrite(target, true) && file.SetMode(0666 & ~CurrentUmask()) && file.Close();
     }
     if (!ok) {
-        ShowErrorLater(GetErrorText(), true);
+        ShowErrorLater(FileErrorMessage(FileAction::Create, text, {}, Platform::GetLastError()), true);
         return false;
     }
     m_strSelectName = text;
@@ -107,7 +110,7 @@ bool CSlListView::CommitRename(int row, const QString &text)
     RemoveFileSpec(folder);
     // Never replaces: an existing name fails with the platform's error.
     if (!Platform::MoveFile(oldPath, JoinPath(false, folder, text))) {
-        ShowErrorLater(GetErrorText(), false);
+        ShowErrorLater(FileErrorMessage(FileAction::Rename, entry->GetName(), text, Platform::GetLastError()), false);
         return false;
     }
     m_strSelectName = text;

@@ -29,6 +29,8 @@ CComboToolBar::CComboToolBar(QWidget *parent)
 
     m_pCombo = new CHistComboBox(this);
     m_pCombo->setObjectName(u"pathCombo"_s);
+    m_pCombo->setAccessibleName(tr("Location"));
+    m_pCombo->setAccessibleDescription(tr("The folder to open, with an optional file mask"));
     m_pCombo->setEditable(true);
     m_pCombo->setInsertPolicy(QComboBox::NoInsert);
     m_pCombo->setMaxVisibleItems(16);
@@ -50,7 +52,7 @@ CComboToolBar::CComboToolBar(QWidget *parent)
 
 QPushButton *CComboToolBar::AddOkButton()
 {
-    m_pOk = new QPushButton(u"OK"_s, this);
+    m_pOk = new QPushButton(tr("OK"), this);
     m_pOk->setObjectName(u"okButton"_s);
     m_pOk->setMinimumWidth(OK_BUTTON_WIDTH);
     addWidget(m_pOk);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +99,18 @@ QString Translate(const char *text)
     return text ? FrameCommands::tr(text) : QString();
 }
 
+// "&Refresh\tF5" -> "Refresh", "Up (Backspace)" -> "Up", "About Browser..." -> "About Browser".
+QString PlainName(QString text)
+{
+    text.truncate(text.indexOf(u'\t') < 0 ? text.size() : text.indexOf(u'\t'));
+    static const QRegularExpression keyNote(u"\\s*\\((&.|BS|Backspace|Del|F\\d+|(Ctrl|Alt|Shift)\\+.*)\\)$"_s);
+    text.remove(keyNote);
+    text.replace(u"&&"_s, u"\x01"_s).remove(u'&').replace(u'\x01', u'&');
+    if (text.endsWith(u"..."_s))
+        text.chop(3);
+    return text.trimmed();
+}
+
 } // namespace
 
 CommandInfo FindCommand(int nId)
@@ -107,8 +120,10 @@ CommandInfo FindCommand(int nId)
             continue;
         const QString text = Translate(source.pText);
         const qsizetype lf = text.indexOf(u'\n');
-        return {nId, Translate(source.pMenu), text.left(lf), lf < 0 ? QString() : text.mid(lf + 1),
-                source.strThemeIcon, source.fallbackIcon};
+        const QString menu = Translate(source.pMenu);
+        const QString tip = lf < 0 ? QString() : text.mid(lf + 1);
+        const QString name = PlainName(!menu.isEmpty() ? menu : !tip.isEmpty() ? tip : text.left(lf));
+        return {nId, menu, text.left(lf), tip, name, source.strThemeIcon, source.fallbackIcon};
     }
-    return {0, {}, {}, {}, {}, NO_ICON};
+    return {0, {}, {}, {}, {}, {}, NO_ICON};
 }

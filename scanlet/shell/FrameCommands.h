@@ -42,7 +42,7 @@ enum FrameCommand : int {
     ID_VIEW_STATUSBAR = 59393,
 };
 
-// A command's texts and look: the menu text, the status bar prompt, the tool tip, and the icon
+// A command's texts and look: the menu text, the status bar prompt, the tool tip, its name, and the icon
 // from the desktop's theme with a built-in fallback.
 struct CommandInfo
 {
@@ -50,6 +50,7 @@ struct CommandInfo
     QString strMenu;
     QString strPrompt;
     QString strTip;
+    QString strName; // what assistive tools read: no mnemonic, no key name
     QString strThemeIcon;
     QStyle::StandardPixmap fallbackIcon;
 };

@@ -40,7 +40,7 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
     , m_settings(settings)
 {
     setObjectName(u"mainFrame"_s);
-    setWindowTitle(u"Browse"_s);
+    setWindowTitle(tr("Browse"));
     m_fnError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
 
     m_pSplitter = new QSplitter(Qt::Horizontal, this);

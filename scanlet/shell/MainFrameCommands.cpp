@@ -52,6 +52,7 @@ void CMainFrame::CreateActions()
         action->setText(info.strMenu.isEmpty() ? info.strTip : info.strMenu);
         action->setToolTip(info.strTip.isEmpty() ? info.strPrompt : info.strTip);
         action->setStatusTip(info.strPrompt);
+        action->setIconText(info.strName); // a toolbar button's accessible name
         if (!info.strThemeIcon.isEmpty())
             action->setIcon(QIcon::fromTheme(info.strThemeIcon, style()->standardIcon(info.fallbackIcon)));
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });

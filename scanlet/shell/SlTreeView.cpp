@@ -12,6 +12,7 @@ CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
     : QTreeView(parent), m_host(host), m_pModel(new CSlTreeModel(this))
 {
     setObjectName(QStringLiteral("folderTree"));
+    setAccessibleName(tr("Folders"));
     setHeaderHidden(true);
     setUniformRowHeights(true); // keeps folders with thousands of subfolders quick to lay out
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -143,14 +143,14 @@ void tst_FileOpHelpers::errorPromptTexts()
     QCOMPARE(op.PromptRetry(u"Connect"_s), IDRETRY);
 
     const ScriptedPrompt::Call &error = op.m_prompt.m_calls.at(0);
-    QCOMPARE(error.caption, u"Copy %2 Error (32)"_s);
-    QCOMPARE(error.message, GetErrorText(ERROR_SHARING_VIOLATION));
+    QCOMPARE(error.caption, u"Copy %2 Error"_s); // the number goes to the log, not to the user
+    QCOMPARE(error.message, u"'a.txt': the file is busy"_s);
     QVERIFY(!error.message.isEmpty());
     QVERIFY(error.errorMode);
     const ScriptedPrompt::Call &retry = op.m_prompt.m_calls.at(1);
     QVERIFY(retry.retryBox);
     QCOMPARE(retry.caption, u"Connect"_s);
-    QCOMPARE(retry.message, error.message);
+    QCOMPARE(retry.message, GetErrorText(ERROR_SHARING_VIOLATION)); // the dormant remote retry keeps its text
 
     const QStringList texts{LoadCommonString(IDS_PROMPT_READONLY), LoadCommonString(IDS_PROMPT_EXISTS),
                             LoadCommonString(IDS_PROMPT_REMOTE_FAIL)};
@@ -195,7 +195,7 @@ void tst_FileOpHelpers::remoteSideNotSupported()
     const CFindData entry = EntryOf(file);
     QCOMPARE(op.PerformFileOp(FO_COPY, tree.Root(), sub, &entry, nullptr), 0);
     QCOMPARE(op.m_prompt.m_calls.size(), 1);
-    QCOMPARE(op.m_prompt.m_calls.first().caption, u"Copy Error (50)"_s);
+    QCOMPARE(op.m_prompt.m_calls.first().caption, u"Copy Error"_s);
     QVERIFY(tree.List(u"sub"_s).isEmpty());
 }
 

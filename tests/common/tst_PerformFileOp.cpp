@@ -6,12 +6,15 @@
 #include "common/PromptHandler.h"
 #include "common/platform/Errors.h"
 #include "tests/common/FileOpProbe.h"
+#include "tests/scanlet_list/TestMount.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void renameOntoExisting();
     void removeFolder_data();
     void removeFolder();
+    void messagesNameTheFile_data();
+    void messagesNameTheFile();
     void neverReplacesItsOwnSource_data();
     void neverReplacesItsOwnSource();
 };
@@ -103,9 +108,9 @@ void tst_PerformFileOp::readOnlyTarget()
     QCOMPARE(op.m_nCancels, 0);
     if (prompts > 0) {
         const ScriptedPrompt::Call &call = op.m_prompt.m_calls.first();
-        QCOMPARE(call.caption, u"Copy Error (5)"_s);
+        QCOMPARE(call.caption, u"Copy Error"_s);
         QCOMPARE(call.fileName, u"a.txt"_s);
-        QCOMPARE(call.message, LoadCommonString(IDS_PROMPT_READONLY));
+        QCOMPARE(call.message, u"'%1' is write-protected. Make it writable and go on?"_s.arg(tree.Path(u"dst/a.txt"_s)));
         QVERIFY(!call.errorMode);
     }
 }
@@ -164,9 +169,9 @@ void tst_PerformFileOp::generalErrorAnswers()
     QVERIFY(op.m_bError);
     QCOMPARE(op.m_prompt.m_calls.size(), 1);
     const ScriptedPrompt::Call &call = op.m_prompt.m_calls.first();
-    QCOMPARE(call.caption, u"Copy Error (2)"_s);
+    QCOMPARE(call.caption, u"Copy Error"_s);
     QCOMPARE(call.fileName, u"a.txt"_s);
-    QCOMPARE(call.message, GetErrorText(ERROR_FILE_NOT_FOUND));
+    QCOMPARE(call.message, u"Cannot copy 'a.txt' to '%1': no such file or folder"_s.arg(tree.Path(u"dst"_s)));
     QVERIFY(call.errorMode);
     QCOMPARE(tree.Exists(u"dst/a.txt"_s), result != 0);
 }
@@ -190,7 +195,7 @@ void tst_PerformFileOp::skipToAllIsPerErrorCode()
     QCOMPARE(op.PerformFileOp(FO_COPY, src, dst, &pipe, nullptr), 0); // another code asks again
 
     QCOMPARE(op.m_prompt.m_calls.size(), 2);
-    QCOMPARE(op.m_prompt.m_calls.at(1).caption, u"Copy Error (50)"_s);
+    QCOMPARE(op.m_prompt.m_calls.at(1).caption, u"Copy Error"_s);
     QCOMPARE(op.m_aSkipCodes, QList<quint32>{ERROR_FILE_NOT_FOUND});
     QVERIFY(op.m_bError);
     QVERIFY(tree.List(u"dst"_s).isEmpty());
@@ -257,8 +262,8 @@ void tst_PerformFileOp::moveDeletesSource()
     QCOMPARE(op.m_prompt.Unused(), 0);
     if (readOnly) {
         const ScriptedPrompt::Call &call = op.m_prompt.m_calls.first();
-        QCOMPARE(call.caption, u"Move Error (5)"_s);
-        QCOMPARE(call.message, LoadCommonString(IDS_PROMPT_READONLY));
+        QCOMPARE(call.caption, u"Move Error"_s);
+        QCOMPARE(call.message, u"'%1' is write-protected. Make it writable and go on?"_s.arg(tree.Path(u"src/a.txt"_s)));
         QVERIFY(!call.errorMode);
     }
 }
@@ -280,7 +285,7 @@ void tst_PerformFileOp::renameIntoMissingChain()
     QCOMPARE(op.PerformFileOp(FO_RENAME, tree.Path(u"src"_s), tree.Path(u"dst/blocker/sub"_s), &b, nullptr), 0);
     QCOMPARE(op.m_prompt.m_calls.size(), 1);
     QVERIFY(op.m_prompt.m_calls.first().errorMode);
-    QCOMPARE(op.m_prompt.m_calls.first().caption, u"Rename Error (183)"_s);
+    QCOMPARE(op.m_prompt.m_calls.first().caption, u"Rename Error"_s);
     QVERIFY(tree.Exists(u"src/b.txt"_s));
 }
 
@@ -319,8 +324,8 @@ void tst_PerformFileOp::renameOntoExisting()
     QCOMPARE(op.m_prompt.m_calls.size(), answers.size());
     QVERIFY(!op.m_bError);
     if (!answers.isEmpty()) {
-        QCOMPARE(op.m_prompt.m_calls.first().caption, u"Rename Error (183)"_s);
-        QCOMPARE(op.m_prompt.m_calls.first().message, LoadCommonString(IDS_PROMPT_EXISTS));
+        QCOMPARE(op.m_prompt.m_calls.first().caption, u"Rename Error"_s);
+        QCOMPARE(op.m_prompt.m_calls.first().message, u"'%1' already exists. Replace it?"_s.arg(tree.Path(u"new/a.txt"_s)));
     }
 }
 
@@ -382,6 +387,65 @@ void tst_PerformFileOp::neverReplacesItsOwnSource()
     QCOMPARE(tree.List(u"d"_s), after);
     for (const QString &name : after)
         QCOMPARE(tree.Read(u"d/"_s + name), "precious");
+}
+
+enum MessageCase { TargetExists, PermissionDenied, DiskFull };
+
+void tst_PerformFileOp::messagesNameTheFile_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message"); // %1: the tree's root
+    QTest::newRow("exists") << int(TargetExists) << u"Rename Error"_s << u"'%1/dst/a.txt' already exists. Replace it?"_s;
+    QTest::newRow("permission denied")
+        << int(PermissionDenied) << u"Delete Error"_s << u"Cannot delete 'a.txt': permission denied"_s;
+    QTest::newRow("no space") << int(DiskFull) << u"Copy Error"_s
+                              << u"Cannot copy 'a.txt' to '%1/dst': no space left on the device"_s;
+}
+
+// Real failures reach the user with the file named, the reason in plain words, and no error
+// number in the caption.
+void tst_PerformFileOp::messagesNameTheFile()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    TestTree tree({u"src/a.txt=new"_s, u"dst/"_s});
+    std::optional<TestMount> tmpfs;
+    bool immutable = false;
+    const auto release = qScopeGuard([&] {
+        if (immutable)
+            SetImmutable(tree.Path(u"src/a.txt"_s), false);
+    });
+    FileOpProbe op;
+    op.m_strOpName = caption.section(u' ', 0, 0);
+    op.m_prompt.Queue(failure == TargetExists ? IDNO : IDYES); // keep the target; skip the error
+    int kind = FO_COPY;
+    QString folder = tree.Path(u"src"_s);
+    QString target = tree.Path(u"dst"_s);
+    if (failure == TargetExists) {
+        tree.MakeFile(u"dst/a.txt"_s, "old");
+        kind = FO_RENAME;
+    } else if (failure == PermissionDenied) {
+        immutable = SetImmutable(tree.Path(u"src/a.txt"_s), true);
+        if (!immutable)
+            QSKIP("the immutable flag is not available here");
+        kind = FO_DELETE;
+        target.clear();
+    } else {
+        tmpfs.emplace(TestMount::Tmpfs(target, u"64k"_s));
+        if (!tmpfs->Mounted())
+            QSKIP("mounting a small tmpfs needs root");
+        tree.MakeFile(u"src/a.txt"_s, QByteArray(512 * 1024, 'x'));
+    }
+    const CFindData entry = EntryOf(tree.Path(u"src/a.txt"_s));
+    op.PerformFileOp(kind, folder, target, &entry, nullptr);
+
+    QCOMPARE(op.m_prompt.m_calls.size(), 1);
+    const ScriptedPrompt::Call &call = op.m_prompt.m_calls.first();
+    QCOMPARE(call.caption, caption);
+    QCOMPARE(call.fileName, u"a.txt"_s);
+    QCOMPARE(call.message, message.contains(u"%1"_s) ? message.arg(tree.Root()) : message);
 }
 
 REGISTER_TEST(tst_PerformFileOp)

@@ -242,7 +242,7 @@ void tst_RunnerSafety::nameTakenDuringTheCopyIsNotReplaced()
     RunDriver(window);
 
     QCOMPARE(env.m_prompt.m_calls.size(), 1);
-    QCOMPARE(env.m_prompt.m_calls[0].message, LoadCommonString(IDS_PROMPT_EXISTS));
+    QCOMPARE(env.m_prompt.m_calls[0].message, u"'%1' already exists. Replace it?"_s.arg(target.Path(u"a.txt"_s)));
     QCOMPARE(target.List(), QStringList{u"a.txt"_s});
     QCOMPARE(target.Read(u"a.txt"_s), "theirs");
 }

@@ -43,7 +43,8 @@ void tst_RunnerSync::failedRemovalIsNeitherReportedNorCounted()
     RunDriver(window);
 
     QCOMPARE(env.m_prompt.m_calls.size(), 1);
-    QCOMPARE(env.m_prompt.m_calls[0].message, LoadCommonString(IDS_PROMPT_READONLY));
+    QCOMPARE(env.m_prompt.m_calls[0].message,
+             u"'%1' is write-protected. Make it writable and go on?"_s.arg(target.Path(u"ro.txt"_s)));
     QCOMPARE(target.List(), QStringList{u"ro.txt"_s});
     // Removal lines without a source line are headed by the target folder.
     QCOMPARE(Normalized(window.m_lines, source.Root(), target.Root()),

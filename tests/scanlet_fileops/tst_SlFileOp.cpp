@@ -320,7 +320,8 @@ void tst_SlFileOp::existingTargetAsksFirst()
     NewRequest(&owner, FO_COPY, {tree.Path(u"src/f.txt"_s)}, tree.Path(u"dst"_s));
     QVERIFY(RunToEnd(owner));
     QCOMPARE(m_prompt.m_calls.size(), 1);
-    QCOMPARE(m_prompt.m_calls[0].caption, u"Copy Error (183)"_s);
+    QCOMPARE(m_prompt.m_calls[0].caption, u"Copy Error"_s); // the number is no user's business
+    QCOMPARE(m_prompt.m_calls[0].message, u"'%1' already exists. Replace it?"_s.arg(tree.Path(u"dst/f.txt"_s)));
     QCOMPARE(tree.Read(u"dst/f.txt"_s), content);
     QCOMPARE(tree.List(u"dst"_s), QStringList{u"f.txt"_s}); // no temporary file left
 }

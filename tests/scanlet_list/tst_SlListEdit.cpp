@@ -70,9 +70,12 @@ void tst_SlListEdit::rename_data()
     QTest::newRow("renamed") << u"renamed.txt"_s << QString() << QStringList{u"other.txt"_s, u"renamed.txt"_s, u"sub"_s};
     QTest::newRow("empty keeps the name") << QString() << QString() << QStringList{u"a.txt"_s, u"other.txt"_s, u"sub"_s};
     QTest::newRow("slash refused") << u"sub/a.txt"_s << BAD_NAME_TEXT << QStringList{u"a.txt"_s, u"other.txt"_s, u"sub"_s};
-    QTest::newRow("existing refused") << u"other.txt"_s << GetErrorText(ERROR_ALREADY_EXISTS)
+    // The message names both names and says why, as a Linux program would.
+    QTest::newRow("existing refused") << u"other.txt"_s
+                                      << u"Cannot rename 'a.txt' to 'other.txt': a file of that name exists"_s
                                       << QStringList{u"a.txt"_s, u"other.txt"_s, u"sub"_s};
-    QTest::newRow("existing folder refused") << u"sub"_s << GetErrorText(ERROR_ALREADY_EXISTS)
+    QTest::newRow("existing folder refused") << u"sub"_s
+                                             << u"Cannot rename 'a.txt' to 'sub': a file of that name exists"_s
                                              << QStringList{u"a.txt"_s, u"other.txt"_s, u"sub"_s};
 }
 
@@ -139,6 +142,7 @@ void tst_SlListEdit::newItem()
     }
 }
 
+// A refused new name comes back in the editor instead of an empty one.
 void tst_SlListEdit::newFileOverExistingReopensEditor()
 {
     TestTree tree({u"a.txt=keep"_s});
@@ -146,12 +150,13 @@ void tst_SlListEdit::newFileOverExistingReopensEditor()
     QVERIFY(window.Show(tree.Root()));
     window.view->NewItem(false);
     QVERIFY(Commit(window, u"a.txt"_s));
-    QTRY_COMPARE(window.errors, QStringList{GetErrorText(ERROR_FILE_EXISTS)});
+    QTRY_COMPARE(window.errors, QStringList{u"Cannot create 'a.txt': a file of that name exists"_s});
     QCOMPARE(tree.Read(u"a.txt"_s), QByteArray("keep"));
-    // The same placeholder is edited again; Esc gives up and it goes.
+    // The same placeholder is edited again, with the typed name to mend; Esc gives up and it goes.
     QLineEdit *editor = OpenEditor(window);
     QVERIFY(editor);
     QCOMPARE(window.Model().PlaceholderRow(), 1);
+    QCOMPARE(editor->text(), u"a.txt"_s);
     QTest::keyClick(editor, Qt::Key_Escape);
     QTRY_COMPARE(window.Model().rowCount(), 1);
     QCOMPARE(tree.List(), QStringList{u"a.txt"_s});
