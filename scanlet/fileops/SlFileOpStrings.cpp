@@ -24,6 +24,8 @@ QString LoadSlFileOpString(int id)
     case IDS_SL_MENU_DELETE: return u"&Delete"_s;
     case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
     case IDS_SL_MOUNT_LEFT: return u"\"%s\" is a mount point: it and the file system mounted there were left alone."_s;
+    case IDS_SL_COPY_MARK: return u" (copy)"_s;
+    case IDS_SL_COPY_MARK_N: return u" (copy %d)"_s;
     }
     return {};
 }

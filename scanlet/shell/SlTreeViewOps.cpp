@@ -143,7 +143,8 @@ void CSlTreeView::dragMoveEvent(QDragMoveEvent *event)
         m_host.ShowStatus(refusal);
     if (effect == Qt::IgnoreAction) {
         event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
+        // A refusal with a reason still takes the drop, so that letting go says why.
+        event->setAccepted(!refusal.isEmpty());
         return;
     }
     event->setDropAction(effect);
