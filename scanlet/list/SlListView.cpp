@@ -321,10 +321,11 @@ void CSlListView::Resort()
         return; // Expand Subfolders: a growing listing is sorted once it is complete
     ++m_nSortGeneration;
     const int key = m_pModel->ColumnKey(m_nSortColumn);
+    auto use = key == CK_USE ? std::make_shared<const SlUseValues>(UseValuesOf(*list)) : nullptr;
     if (list->GetCount() <= INLINE_SORT_MAX)
-        ApplyOrder(SortRows(*list, key, m_bDirection));
+        ApplyOrder(SortRows(*list, key, m_bDirection, use.get()));
     else
-        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection);
+        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection, std::move(use));
 }
 
 void CSlListView::OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,

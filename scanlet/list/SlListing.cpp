@@ -157,10 +157,10 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
 }
 
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
-                           bool direction)
+                           bool direction, std::shared_ptr<const SlUseValues> use)
 {
-    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction] {
-        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction));
+    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction, use] {
+        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction, use.get()));
         shared->pTicket->Post([=, this] { Q_EMIT Sorted(generation, list, order); });
     });
 }
