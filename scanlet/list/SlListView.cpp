@@ -5,6 +5,7 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlListKeys.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
 
@@ -200,6 +201,8 @@ bool CSlListView::eventFilter(QObject *watched, QEvent *event)
             m_host.FocusPathCombo(false);
             return true;
         }
+        if (HandleListKey(static_cast<QAbstractItemView *>(watched), *key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

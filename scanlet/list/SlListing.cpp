@@ -45,6 +45,7 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     list->m_bArchive = request.bArchive;
     list->m_strArchiveFolder = request.strArchiveFolder;
     list->m_mask = request.mask;
+    list->m_bHideDotFiles = request.bHideDotFiles;
     result.strFolder = request.strPath;
     if (request.bArchive)
         result.bOk = list->ListFolder(request.strArchivePath, 0, FF_FILES | FF_DIRS | FF_RAW, &restart);

@@ -50,6 +50,7 @@ public:
         QString strArchivePath;
         QString strArchiveFolder;
         CSlFileMask mask;
+        bool bHideDotFiles = false; // names beginning with '.' are left out
         int nSortColumnKey = 0;
         bool bDirection = false;
     };

@@ -20,11 +20,11 @@ CommandInfo Command(int id, const QString &menu, const QString &text, const QStr
 const QList<CommandInfo> &Commands()
 {
     static const QList<CommandInfo> commands = {
-        Command(ID_UP, {}, u"１つ上のフォルダへ\n上へ(BS)"_s, u"go-up"_s, QStyle::SP_FileDialogToParent),
+        Command(ID_UP, u"&Up"_s, u"１つ上のフォルダへ\n上へ(BS)"_s, u"go-up"_s, QStyle::SP_FileDialogToParent),
         Command(ID_NEW_FOLDER, u"&New Folder"_s, u"新しいフォルダの作成\n新しいフォルダの作成"_s,
                 u"folder-new"_s, QStyle::SP_FileDialogNewFolder),
-        Command(ID_BACK, {}, u"前のフォルダへ戻る\n戻る"_s, u"go-previous"_s, QStyle::SP_ArrowBack),
-        Command(ID_FORWARD, {}, u"次のフォルダへ進む\n進む"_s, u"go-next"_s, QStyle::SP_ArrowForward),
+        Command(ID_BACK, u"&Back"_s, u"前のフォルダへ戻る\n戻る"_s, u"go-previous"_s, QStyle::SP_ArrowBack),
+        Command(ID_FORWARD, u"&Forward"_s, u"次のフォルダへ進む\n進む"_s, u"go-next"_s, QStyle::SP_ArrowForward),
         Command(ID_NEW_FILE, u"New &File"_s, u"新しいファイルの作成\n新しいファイルの作成"_s,
                 u"document-new"_s, QStyle::SP_FileIcon),
         Command(ID_DELETE, u"&Delete"_s, u"選択されたオブジェクトの削除\n削除(Del)"_s,
@@ -53,10 +53,17 @@ const QList<CommandInfo> &Commands()
         Command(ID_EXPAND_SUBFOLDERS, u"E&xpand Subfoldes"_s,
                 u"サブフォルダ下のファイルも検索して表示\nサブフォルダを展開"_s, u"view-list-tree"_s,
                 QStyle::SP_DirOpenIcon),
-        Command(ID_STOP, {}, u"検索の中止\n中止"_s, u"process-stop"_s, QStyle::SP_BrowserStop),
+        Command(ID_STOP, u"&Stop"_s, u"検索の中止\n中止"_s, u"process-stop"_s, QStyle::SP_BrowserStop),
         Command(ID_SELECT_DUPLICATES, u"Select Duplicate files"_s,
                 u"サイズも中身も同一のファイルを選択\n重複ファイル選択"_s),
         Command(ID_COPY_TITLE, u"Copy &Title"_s, {}),
+        Command(ID_EDIT_CUT, u"Cu&t"_s, u"選択されたファイルを切り取り\n切り取り"_s, u"edit-cut"_s),
+        Command(ID_EDIT_COPY, u"&Copy"_s, u"選択されたファイルをコピー\nコピー"_s, u"edit-copy"_s),
+        Command(ID_EDIT_PASTE, u"&Paste"_s, u"ファイルを貼り付け\n貼り付け"_s, u"edit-paste"_s),
+        Command(ID_GO_HOME, u"&Home Folder"_s, u"ホームフォルダへ移動\nホーム"_s, u"go-home"_s,
+                QStyle::SP_DirHomeIcon),
+        Command(ID_SHOW_HIDDEN, u"Show &Hidden Files"_s,
+                u"名前がドットで始まるファイルの表示/非表示\n隠しファイルの表示"_s),
         Command(ID_SELECT_AND_EXIT, u"OK"_s, u"現在のフォルダを選択して終了\nフォルダ選択・終了"_s),
         Command(ID_SELECT_ALL, u"Select &All\tCtrl+A"_s, u"全てのオブジェクトを選択\n全選択(Ctrl+A)"_s,
                 u"edit-select-all"_s, QStyle::SP_DialogApplyButton),
@@ -81,4 +88,40 @@ const CommandInfo &FindCommand(int nId)
         if (info.nId == nId)
             return info;
     return none;
+}
+
+const QList<CommandKey> &ViewKeys()
+{
+    static const QList<CommandKey> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_A), ID_SELECT_ALL},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ID_COPY_TITLE},
+        {QKeySequence(Qt::Key_Backspace), ID_UP},
+        {QKeySequence(Qt::Key_Delete), ID_DELETE},
+        {QKeySequence(Qt::Key_Escape), ID_CLOSE_PICK},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), ID_CONTEXT_MENU},
+        {QKeySequence(Qt::Key_F2), ID_RENAME},
+        {QKeySequence(Qt::Key_F4), ID_OPEN_COMBO},
+        {QKeySequence(Qt::Key_F5), ID_REFRESH},
+        {QKeySequence(Qt::Key_Return), ID_OPEN_OR_SELECT},
+        {QKeySequence(Qt::Key_Enter), ID_OPEN_OR_SELECT},
+    };
+    return keys;
+}
+
+const QList<CommandKey> &WindowKeys()
+{
+    static const QList<CommandKey> keys = {
+        {QKeySequence(Qt::ALT | Qt::Key_Left), ID_BACK},
+        {QKeySequence(Qt::ALT | Qt::Key_Right), ID_FORWARD},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), ID_UP},
+        {QKeySequence(Qt::ALT | Qt::Key_Home), ID_GO_HOME},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), ID_FOCUS_PATH},
+        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_SHOW_HIDDEN},
+    };
+    return keys;
 }
