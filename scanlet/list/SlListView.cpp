@@ -5,6 +5,7 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlIconDelegate.h"
 #include "scanlet/list/SlListKeys.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
@@ -109,7 +110,8 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     m_pIcons->setBatchSize(2000);
     m_pIcons->setWordWrap(true);
     m_pIcons->setIconSize(QSize(32, 32));
-    m_pIcons->setGridSize(QSize(96, 64));
+    m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(fontMetrics()));
+    m_pIcons->setItemDelegate(new CSlIconDelegate(m_pIcons));
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
                                     static_cast<QAbstractItemView *>(m_pDetails)})
