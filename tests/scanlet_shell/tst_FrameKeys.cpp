@@ -169,6 +169,7 @@ void tst_FrameKeys::clipboardKeys()
     QVERIFY(QTest::qWaitFor([] { return !IsFileOpRunning(); }, WAIT_MS));
     QCOMPARE(tree.List(u"a"_s), QStringList{u"one.txt"_s});
 
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->Tree()->SelectedPath(), tree.Path(u"b"_s), WAIT_MS);
     f.frame->Tree()->setFocus();
     QTest::keyClick(f.frame->Tree(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ReadFileMimeData(*QApplication::clipboard()->mimeData()), QStringList{tree.Path(u"b"_s)});
@@ -199,6 +200,9 @@ void tst_FrameKeys::treeShowsWhereTheFocusIs()
     Frame f(tree.Path(u"a"_s));
     QVERIFY(f.Opened(tree.Path(u"a"_s)));
     CSlTreeView *treeView = f.frame->Tree();
+    QTRY_VERIFY_WITH_TIMEOUT(!treeView->IsBusy() && !treeView->IsLocating()
+                                 && treeView->SelectedPath() == tree.Path(u"a"_s), WAIT_MS);
+    treeView->scrollTo(treeView->currentIndex());
     const QRect row = treeView->visualRect(treeView->currentIndex());
     QVERIFY(row.isValid());
     treeView->setFocus();
