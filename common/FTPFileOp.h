@@ -42,6 +42,8 @@ public:
     virtual bool AllocBuffer();
     virtual void Log(const QString &text);
     virtual void Progress(quint64 bytes);
+    // The n-th name tried (n from 1) for a copy of a file onto itself: stem + n + extension.
+    virtual QString CopyName(const QString &dstPath, quint32 n) const;
 
     // Non-zero on success; 0 on failure, skip or cancellation. srcEntry and dstEntry may be null
     // (no dstEntry: the target takes the source's name; no srcEntry: the operation is on the

@@ -57,14 +57,18 @@ bool CFTPFileOp::CopyFile(const QString &srcPath, const QString &dstPath, const 
     return false;
 }
 
-// stem + n + extension for the first n whose name is not taken.
+QString CFTPFileOp::CopyName(const QString &dstPath, quint32 n) const
+{
+    return SplitPathParts(dstPath, SPLIT_DRIVE | SPLIT_FOLDER | SPLIT_BASE) + QString::number(n)
+        + SplitPathParts(dstPath, SPLIT_EXT);
+}
+
+// CopyName for the first n whose name is not taken.
 QString CFTPFileOp::FreeCopyName(const QString &dstPath)
 {
-    const QString stem = SplitPathParts(dstPath, SPLIT_DRIVE | SPLIT_FOLDER | SPLIT_BASE);
-    const QString ext = SplitPathParts(dstPath, SPLIT_EXT);
     QString candidate;
     for (quint32 n = 1; n != 0; ++n) {
-        candidate = stem + QString::number(n) + ext;
+        candidate = CopyName(dstPath, n);
         // lstat, so a dangling link or an unreadable file still holds its name
         if (m_dst.GetAttributes(candidate) == INVALID_FILE_ATTRIBUTES)
             break;

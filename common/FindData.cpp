@@ -6,6 +6,7 @@
 
 thread_local int g_nSortKey = SORT_NAME;
 thread_local bool g_bSortDescending = false;
+thread_local bool g_bSortNaturalNames = false;
 
 namespace {
 
@@ -68,6 +69,35 @@ int ComparePrimary(const CFindData &a, const CFindData &b)
     }
 }
 
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digit run of text from i (i at a digit): i moves past it; the run's significant digits
+// (leading zeros skipped) come back as begin and length.
+void DigitRun(const char16_t *text, qsizetype size, qsizetype &i, qsizetype &begin, qsizetype &length)
+{
+    while (i < size && text[i] == u'0')
+        ++i;
+    begin = i;
+    while (i < size && IsDigit(text[i]))
+        ++i;
+    length = i - begin;
+}
+
+// Compares two numbers of any length without converting them: more significant digits is
+// larger, else the first differing digit decides.
+int CompareDigitRuns(const char16_t *a, qsizetype lengthA, const char16_t *b, qsizetype lengthB)
+{
+    if (lengthA != lengthB)
+        return lengthA < lengthB ? -1 : 1;
+    for (qsizetype k = 0; k < lengthA; ++k)
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    return 0;
+}
+
 bool IsSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';
@@ -82,11 +112,44 @@ int CompareNames(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
+int CompareNaturalNoCase(QStringView a, QStringView b)
+{
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(pa[i]) && IsDigit(pb[j])) {
+            qsizetype beginA = 0, lengthA = 0, beginB = 0, lengthB = 0;
+            DigitRun(pa, a.size(), i, beginA, lengthA);
+            DigitRun(pb, b.size(), j, beginB, lengthB);
+            if (const int byValue = CompareDigitRuns(pa + beginA, lengthA, pb + beginB, lengthB))
+                return byValue;
+            continue;
+        }
+        const char16_t ca = FoldAscii(pa[i++]);
+        const char16_t cb = FoldAscii(pb[j++]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return CompareNoCase(a, b);
+}
+
+int CompareNamesNatural(QStringView a, QStringView b)
+{
+    if (const int natural = CompareNaturalNoCase(a, b))
+        return natural;
+    return a.compare(b, Qt::CaseSensitive);
+}
+
 int CFindData::SortCompare(const CFindData &a, const CFindData &b) const
 {
     if (const int primary = ComparePrimary(a, b))
         return g_bSortDescending ? -primary : primary;
-    const int byName = CompareNoCase(a.GetNameView(), b.GetNameView());
+    const int byName = g_bSortNaturalNames ? CompareNaturalNoCase(a.GetNameView(), b.GetNameView())
+                                           : CompareNoCase(a.GetNameView(), b.GetNameView());
     // Only a name sort reverses the names; every other key breaks ties in ascending order.
     return (g_nSortKey == SORT_NAME && g_bSortDescending) ? -byName : byName;
 }

@@ -23,10 +23,20 @@ enum SortKey : int {
 // disturb each other's sorting.
 extern thread_local int g_nSortKey;
 extern thread_local bool g_bSortDescending;
+// Names (the name key and every key's tie-break) compare as CompareNaturalNoCase; off by
+// default, so a walk keeps its order.
+extern thread_local bool g_bSortNaturalNames;
 
 // The name order of a folder walk: ASCII letters folded, other units by value; names that
 // differ only in case by their exact code units ("LOG" before "Log"), so the order is total.
 int CompareNames(QStringView a, QStringView b);
+// Names as people read them: runs of ASCII digits compare by their value ("note2" before
+// "note10"), the rest with ASCII letters folded. Equal values written differently ("a01",
+// "a1") and names that differ only in case fall back to the order above without its case
+// step, so 0 means equal but for case.
+int CompareNaturalNoCase(QStringView a, QStringView b);
+// CompareNaturalNoCase, then by exact code units: a total order.
+int CompareNamesNatural(QStringView a, QStringView b);
 
 // One entry of a folder listing.
 class CFindData : public CSortObject<CFindData>

@@ -1048,6 +1048,36 @@ Status Bar</source>
         <translation>ステータス バーの表示/非表示
 ステータス バーの表示/非表示</translation>
     </message>
+    <message>
+        <source>Cut the selected files
+Cut</source>
+        <translation>選択されたファイルを切り取り
+切り取り</translation>
+    </message>
+    <message>
+        <source>Copy the selected files
+Copy</source>
+        <translation>選択されたファイルをコピー
+コピー</translation>
+    </message>
+    <message>
+        <source>Paste the files
+Paste</source>
+        <translation>ファイルを貼り付け
+貼り付け</translation>
+    </message>
+    <message>
+        <source>Go to the home folder
+Home</source>
+        <translation>ホームフォルダへ移動
+ホーム</translation>
+    </message>
+    <message>
+        <source>Show or hide files whose names begin with a dot
+Hidden Files</source>
+        <translation>名前がドットで始まるファイルの表示/非表示
+隠しファイルの表示</translation>
+    </message>
 </context>
 <context>
     <name>FwStrings</name>

@@ -60,6 +60,8 @@ bool CSlFindFiles::AcceptEntry(CFindData &entry)
 {
     if (m_bArchive && !FillFromArchive(entry))
         return false;
+    if (m_bHideDotFiles && entry.GetNameView().startsWith(u'.'))
+        return false;
     if (!m_mask.IsActive())
         return true;
     return m_mask.Accept(entry.GetName(), entry.IsDirectory());

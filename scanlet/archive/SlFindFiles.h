@@ -22,6 +22,8 @@ public:
     // Copied in by the listing worker before each pass, so the list may change its own mask
     // while a pass runs.
     CSlFileMask m_mask;
+    // Names beginning with '.' are left out, as desktop file managers hide them.
+    bool m_bHideDotFiles = false;
 
     // libarchive's text when an archive could not be read (empty otherwise).
     QString ArchiveError() const { return m_archiver.ErrorText(); }

@@ -59,7 +59,7 @@ Qt::DropAction CSlDragSession::Effect(const QString &target, Qt::KeyboardModifie
         return Qt::IgnoreAction;
     }
     const bool ownFolder = m_strSourceFolder == target;
-    Qt::DropAction effect = DropRuleEffect(m_nPane, ownFolder, facts.bSameFileSystem, modifiers);
+    Qt::DropAction effect = DropRuleEffect(ownFolder, facts.bSameFileSystem, modifiers);
     if (effect == Qt::IgnoreAction) {
         if (ownFolder && (modifiers & Qt::ShiftModifier))
             refusal = LoadSlFileOpString(IDS_SL_SAME_FOLDER_MOVE);

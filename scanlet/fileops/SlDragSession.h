@@ -15,7 +15,7 @@ class QMimeData;
 class CSlDragSession
 {
 public:
-    explicit CSlDragSession(SlDropPane pane) : m_nPane(pane) {}
+    explicit CSlDragSession(SlDropPane) {}
 
     // Takes the files data carries; false (and nothing to drop) when it carries none.
     bool Begin(const QMimeData *data);
@@ -36,7 +36,6 @@ private:
     };
     const TargetFacts &FactsOf(const QString &target);
 
-    SlDropPane m_nPane;
     QStringList m_aPaths;
     QString m_strSourceFolder;  // the folder of the first item
     quint64 m_nSourceDevice = 0;

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/fileops/SlDropRule.h"
 
-Qt::DropAction DropRuleEffect(SlDropPane pane, bool ownFolder, bool sameFileSystem,
-                              Qt::KeyboardModifiers modifiers)
+Qt::DropAction DropRuleEffect(bool ownFolder, bool sameFileSystem, Qt::KeyboardModifiers modifiers)
 {
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
-    if (ownFolder) {
-        if (shift)
-            return Qt::IgnoreAction;
-        return ctrl || pane == DROP_ON_LIST ? Qt::CopyAction : Qt::IgnoreAction;
-    }
+    if (ownFolder)
+        return ctrl && !shift ? Qt::CopyAction : Qt::IgnoreAction;
     if (shift)
         return Qt::MoveAction;
     if (ctrl)

@@ -3,8 +3,7 @@
 
 #include <Qt>
 
-// The pane a drop lands on. Both follow one rule; only a plain drop onto the items' own folder
-// still differs between them.
+// The pane a drop lands on; both follow the one rule below.
 enum SlDropPane : int {
     DROP_ON_LIST,
     DROP_ON_TREE,
@@ -12,7 +11,6 @@ enum SlDropPane : int {
 
 // The drop effect for items dropped onto a folder: Shift moves and wins over Ctrl; Ctrl copies;
 // else a move on the same file system and a copy across. Onto the items' own folder a move would
-// do nothing: Shift is refused, Ctrl copies (numbered names), and a plain drop copies on the list
-// and does nothing on the tree.
-Qt::DropAction DropRuleEffect(SlDropPane pane, bool ownFolder, bool sameFileSystem,
-                              Qt::KeyboardModifiers modifiers);
+// do nothing, and a drag let go where it started must not make copies: only Ctrl alone copies
+// there (as "name (copy)"); a plain or Shift drop does nothing.
+Qt::DropAction DropRuleEffect(bool ownFolder, bool sameFileSystem, Qt::KeyboardModifiers modifiers);

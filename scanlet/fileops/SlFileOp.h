@@ -96,6 +96,7 @@ public:
                 const CFindData *srcEntry, const CFindData *dstEntry) override;
     bool AllocBuffer() override;
     void Progress(quint64 bytes) override;
+    QString CopyName(const QString &dstPath, quint32 n) const override;
 
     // Runs the request as a whole (set-up, counting pass, the items).
     void Run(FileOpRequest &request);

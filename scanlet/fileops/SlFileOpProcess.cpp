@@ -154,7 +154,7 @@ bool CSlFileOp::ProcessItem(const QString &path)
         QString target;
         if (!m_strDstFolder.isEmpty()) {
             target = JoinPath(false, m_strDstFolder, entry.GetName());
-            // A folder copied onto its own folder gets a free numbered name, as a file does.
+            // A folder copied onto its own folder gets a free copy name, as a file does.
             if (target == path)
                 target = FreeFolderName(target);
         }
@@ -396,10 +396,16 @@ bool CSlFileOp::IsLeftAlone(const QString &folder)
     return true;
 }
 
+// A copy beside its original reads as one: "note (copy).txt", as desktop file managers name it.
+QString CSlFileOp::CopyName(const QString &dstPath, quint32 n) const
+{
+    return CopyOfName(dstPath, n, false);
+}
+
 QString CSlFileOp::FreeFolderName(const QString &path)
 {
     for (quint32 n = 1;; ++n) {
-        const QString candidate = path + QString::number(n);
+        const QString candidate = CopyOfName(path, n, true);
         if (Platform::GetFileAttributes(candidate) == INVALID_FILE_ATTRIBUTES)
             return candidate;
     }

@@ -2,8 +2,10 @@
 #include "scanlet/fileops/SlFileOpRules.h"
 
 #include "common/PathText.h"
+#include "common/PrintfText.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/NameCodec.h"
+#include "scanlet/fileops/SlFileOpStrings.h"
 
 #include <QMimeData>
 #include <QSysInfo>
@@ -36,6 +38,17 @@ QString FolderIntoItself(const QStringList &items, const QString &target)
             return item;
     }
     return {};
+}
+
+QString CopyOfName(const QString &path, quint32 n, bool isFolder)
+{
+    unsigned present = 0;
+    const QString ext = SplitPathParts(path, SPLIT_EXT, &present);
+    const bool splitExt = !isFolder && (present & SPLIT_BASE);
+    const QString stem = splitExt ? SplitPathParts(path, SPLIT_DRIVE | SPLIT_FOLDER | SPLIT_BASE) : path;
+    const QString mark = n == 1 ? LoadSlFileOpString(IDS_SL_COPY_MARK)
+                                : FormatPrintf(LoadSlFileOpString(IDS_SL_COPY_MARK_N), {QString::number(n)});
+    return stem + mark + (splitExt ? ext : QString());
 }
 
 QStringList LocalPathsOfUrls(const QList<QUrl> &urls)

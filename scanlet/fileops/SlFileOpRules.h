@@ -13,6 +13,11 @@ class QUrl;
 // none. Moving or copying such an item into target would never end.
 QString FolderIntoItself(const QStringList &items, const QString &target);
 
+// The n-th name tried (n from 1) for a copy of path beside itself: "note (copy).txt", then
+// "note (copy 2).txt"; a folder, or a name that is all extension (".profile"), keeps its
+// whole name before the mark.
+QString CopyOfName(const QString &path, quint32 n, bool isFolder);
+
 // Local paths of the file URLs in urls: "file:///p", "file://localhost/p" and
 // "file://<this host>/p"; percent-encoded bytes that are no UTF-8 keep their bytes. URLs of
 // other hosts and other schemes are left out.

@@ -37,6 +37,8 @@ QString LoadSlFileOpString(int id)
     case IDS_SL_NOTHING_TO_PASTE: return SlFileOpStrings::tr("The clipboard holds no files.");
     case IDS_SL_MOUNT_LEFT:
         return SlFileOpStrings::tr("\"%s\" is a mount point: it and the file system mounted there were left alone.");
+    case IDS_SL_COPY_MARK: return SlFileOpStrings::tr(" (copy)");
+    case IDS_SL_COPY_MARK_N: return SlFileOpStrings::tr(" (copy %d)");
     }
     return {};
 }

@@ -24,6 +24,8 @@ enum SlFileOpStringId : int {
     IDS_SL_MENU_DELETE,
     IDS_SL_NOTHING_TO_PASTE,
     IDS_SL_MOUNT_LEFT,               // "%s": a mount point a Delete or Move leaves alone
+    IDS_SL_COPY_MARK,                // after the name of a copy beside its original
+    IDS_SL_COPY_MARK_N,              // "%d": the same, from the second copy on
 };
 
 // The text of a file-operation string number; empty for any other number.

@@ -18,7 +18,7 @@ struct CListSettings
     using ColumnOrder = std::array<int, ORDER_SLOTS>;
 
     QString m_strBrowseFolder;      // "BrowseFolder": the folder the list view last listed
-    int m_nViewStyle = 1;           // "ViewStyle": bits 0x3 mode, 0x8 Real Name, 0x10 full row
+    int m_nViewStyle = 1;           // "ViewStyle": bits 0x3 mode, 0x8 Real Name, 0x10 full row, 0x20 dot files
     int m_nHistoryCount = 10;       // "HistoryCount" (the copy tool's): list lengths
     QStringList m_aThumb;           // history list "Thumb": folders shown as thumbnails
     ColumnWidths m_anColumnWidth = DefaultColumnWidths();     // "ColumnWidth", by column key
@@ -38,3 +38,4 @@ struct CListSettings
 constexpr int VIEWSTYLE_MODE_MASK = 0x3; // 0 large icons, 1 details
 constexpr int VIEWSTYLE_REAL_NAME = 0x8;
 constexpr int VIEWSTYLE_FULL_ROW = 0x10;
+constexpr int VIEWSTYLE_SHOW_HIDDEN = 0x20; // names beginning with '.' are shown (Ctrl+H)

@@ -17,7 +17,7 @@ const std::array<ColumnInfo, 14> COLUMNS = {{
     {IDS_SL_HEADER_TYPE, LEFT, SORT_EXT, false},
     {IDS_SL_HEADER_DATE, LEFT, SORT_DATE, true},
     {IDS_SL_HEADER_ATTRIBUTES, LEFT, SORT_ATTR, false},
-    {IDS_SL_HEADER_USE, RIGHT, 0, false},
+    {IDS_SL_HEADER_USE, RIGHT, 0, true}, // by the folders' percentages (SortRows), highest first
     {IDS_SL_HEADER_FOLDER, LEFT, SORT_SUBPATH, false},
     {IDS_SL_HEADER_NAME, LEFT, 0, false},
     {IDS_SL_HEADER_TYPE, LEFT, 0, false},

@@ -5,6 +5,8 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlIconDelegate.h"
+#include "scanlet/list/SlListKeys.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
 
@@ -110,7 +112,8 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     m_pIcons->setBatchSize(2000);
     m_pIcons->setWordWrap(true);
     m_pIcons->setIconSize(QSize(32, 32));
-    m_pIcons->setGridSize(QSize(96, 64));
+    m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(fontMetrics()));
+    m_pIcons->setItemDelegate(new CSlIconDelegate(m_pIcons));
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
                                     static_cast<QAbstractItemView *>(m_pDetails)})
@@ -202,6 +205,8 @@ bool CSlListView::eventFilter(QObject *watched, QEvent *event)
             m_host.FocusPathCombo(false);
             return true;
         }
+        if (HandleListKey(static_cast<QAbstractItemView *>(watched), *key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -323,10 +328,11 @@ void CSlListView::Resort()
         return; // Expand Subfolders: a growing listing is sorted once it is complete
     ++m_nSortGeneration;
     const int key = m_pModel->ColumnKey(m_nSortColumn);
+    auto use = key == CK_USE ? std::make_shared<const SlUseValues>(UseValuesOf(*list)) : nullptr;
     if (list->GetCount() <= INLINE_SORT_MAX)
-        ApplyOrder(SortRows(*list, key, m_bDirection));
+        ApplyOrder(SortRows(*list, key, m_bDirection, use.get()));
     else
-        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection);
+        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection, std::move(use));
 }
 
 void CSlListView::OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,

@@ -184,6 +184,7 @@ private:
     ListKind ListKindFor(const QString &folder) const;
     void ApplyFolderSizes(SlListResult &result);
     QString UseTextOf(qint64 entryIndex) const;
+    SlUseValues UseValuesOf(const CFindFiles &list) const;
     QString StoppableStatus() const;
     void SetStoppable(bool stoppable);
     void OnTreeSizeDone(std::shared_ptr<CTreeNode> node);

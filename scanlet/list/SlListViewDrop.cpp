@@ -134,7 +134,8 @@ void CSlListView::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
         if (!refusal.isEmpty())
             m_host.ShowStatus(refusal);
         event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
+        // A refusal with a reason still takes the drop, so that letting go says why.
+        event->setAccepted(!refusal.isEmpty());
         return;
     }
     UpdateStatus();

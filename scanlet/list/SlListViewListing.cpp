@@ -89,6 +89,7 @@ void CSlListView::StartListing(CSlListing::Request request)
     StopExpandedWalk(); // Expand Subfolders: a growing listing ends here
     request.nGeneration = ++m_nGeneration;
     request.mask = m_mask;
+    request.bHideDotFiles = !(m_settings.m_nViewStyle & VIEWSTYLE_SHOW_HIDDEN);
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
     request.bDirection = m_bDirection;
     SetBusy(true);

@@ -27,8 +27,11 @@ constexpr quint64 TEXT_FALLBACK_MAX = 1048576;
 
 void CSlListView::OpenFocusedItem()
 {
+    // The current item when it is selected or nothing is (reached by keys alone), else the first
+    // selected one.
     const QModelIndex current = m_pSelection->currentIndex();
-    OpenItem(current.isValid() && m_pSelection->isSelected(current) ? current.row() : FirstSelectedRow());
+    const int first = FirstSelectedRow();
+    OpenItem(current.isValid() && (first < 0 || m_pSelection->isSelected(current)) ? current.row() : first);
 }
 
 void CSlListView::OpenItem(int row)

@@ -52,8 +52,12 @@ void CSlListView::ApplyFolderSizes(SlListResult &result)
         m_nFolderKB += entry.m_nFileSize;
         any = true;
     }
-    if (any && GetColumnInfo(result.nSortColumnKey).nSortKey == SORT_SIZE)
+    if (any && result.nSortColumnKey == CK_USE) {
+        const SlUseValues use = UseValuesOf(list);
+        result.aOrder = SortRows(list, result.nSortColumnKey, result.bDirection, &use);
+    } else if (any && GetColumnInfo(result.nSortColumnKey).nSortKey == SORT_SIZE) {
         result.aOrder = SortRows(list, result.nSortColumnKey, result.bDirection);
+    }
     m_pModel->SetUseText([this](qint64 entryIndex) { return UseTextOf(entryIndex); });
 }
 
@@ -64,6 +68,23 @@ QString CSlListView::UseTextOf(qint64 entryIndex) const
         return {};
     const CTreeNode *node = m_pTreeSize->FindNode(list->GetFullPath(entryIndex));
     return node ? node->UseText() : QString();
+}
+
+// The percentages UseTextOf shows, for sorting by them.
+SlUseValues CSlListView::UseValuesOf(const CFindFiles &list) const
+{
+    SlUseValues use(size_t(list.GetCount()), -1);
+    if (!m_pTreeSize)
+        return use;
+    for (qsizetype i = 0; i < list.GetCount(); ++i) {
+        const CFindData &entry = list.GetAt(i);
+        if (!entry.IsDirectory() || entry.IsLink())
+            continue;
+        const CTreeNode *node = m_pTreeSize->FindNode(list.GetFullPath(i));
+        if (node && node->nAllocated)
+            use[size_t(i)] = qint32(std::min<quint64>(node->nData * 100 / node->nAllocated, INT32_MAX));
+    }
+    return use;
 }
 
 bool CSlListView::IsTreeSizeRunning() const

@@ -6,6 +6,7 @@
 #include "common/PathText.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlIconDelegate.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/thumbs/SlThumbCache.h"
 #include "scanlet/thumbs/SlThumbMaker.h"
@@ -52,7 +53,7 @@ void CSlListView::ApplyThumbnailLook()
         m_pIcons->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
     } else {
         m_pIcons->setIconSize(QSize(32, 32));
-        m_pIcons->setGridSize(QSize(96, 64));
+        m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(fontMetrics()));
     }
 }
 

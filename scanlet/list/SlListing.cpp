@@ -45,6 +45,7 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     list->m_bArchive = request.bArchive;
     list->m_strArchiveFolder = request.strArchiveFolder;
     list->m_mask = request.mask;
+    list->m_bHideDotFiles = request.bHideDotFiles;
     result.strFolder = request.strPath;
     if (request.bArchive)
         result.bOk = list->ListFolder(request.strArchivePath, 0, FF_FILES | FF_DIRS | FF_RAW, &restart);
@@ -157,10 +158,10 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
 }
 
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
-                           bool direction)
+                           bool direction, std::shared_ptr<const SlUseValues> use)
 {
-    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction] {
-        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction));
+    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction, use] {
+        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction, use.get()));
         shared->pTicket->Post([=, this] { Q_EMIT Sorted(generation, list, order); });
     });
 }

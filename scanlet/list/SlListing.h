@@ -50,6 +50,7 @@ public:
         QString strArchivePath;
         QString strArchiveFolder;
         CSlFileMask mask;
+        bool bHideDotFiles = false; // names beginning with '.' are left out
         int nSortColumnKey = 0;
         bool bDirection = false;
     };
@@ -64,7 +65,7 @@ public:
 
     // Sorts a large listing off the UI thread; the order arrives through Sorted.
     void StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
-                   bool direction);
+                   bool direction, std::shared_ptr<const SlUseValues> use = {});
 
 Q_SIGNALS:
     void Sorted(quint64 generation, std::shared_ptr<const CSlFindFiles> list,

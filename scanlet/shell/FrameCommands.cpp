@@ -33,13 +33,13 @@ public:
 const QList<CommandSource> &FrameCommands::Commands()
 {
     static const QList<CommandSource> commands = {
-        {ID_UP, nullptr, QT_TR_NOOP("Go to the parent folder\nUp (Backspace)"),
+        {ID_UP, QT_TR_NOOP("&Up"), QT_TR_NOOP("Go to the parent folder\nUp (Backspace)"),
          u"go-up"_s, QStyle::SP_FileDialogToParent},
         {ID_NEW_FOLDER, QT_TR_NOOP("&New Folder"), QT_TR_NOOP("Create a new folder\nNew Folder"),
          u"folder-new"_s, QStyle::SP_FileDialogNewFolder},
-        {ID_BACK, nullptr, QT_TR_NOOP("Go back to the previous folder\nBack"),
+        {ID_BACK, QT_TR_NOOP("&Back"), QT_TR_NOOP("Go back to the previous folder\nBack"),
          u"go-previous"_s, QStyle::SP_ArrowBack},
-        {ID_FORWARD, nullptr, QT_TR_NOOP("Go forward to the next folder\nForward"),
+        {ID_FORWARD, QT_TR_NOOP("&Forward"), QT_TR_NOOP("Go forward to the next folder\nForward"),
          u"go-next"_s, QStyle::SP_ArrowForward},
         {ID_NEW_FILE, QT_TR_NOOP("New &File"), QT_TR_NOOP("Create a new file\nNew File"),
          u"document-new"_s, QStyle::SP_FileIcon},
@@ -73,10 +73,17 @@ const QList<CommandSource> &FrameCommands::Commands()
         {ID_EXPAND_SUBFOLDERS, QT_TR_NOOP("E&xpand Subfolders"),
          QT_TR_NOOP("List the files of all subfolders too\nExpand Subfolders"), u"view-list-tree"_s,
          QStyle::SP_DirOpenIcon},
-        {ID_STOP, nullptr, QT_TR_NOOP("Stop reading\nStop"), u"process-stop"_s, QStyle::SP_BrowserStop},
+        {ID_STOP, QT_TR_NOOP("&Stop"), QT_TR_NOOP("Stop reading\nStop"), u"process-stop"_s, QStyle::SP_BrowserStop},
         {ID_SELECT_DUPLICATES, QT_TR_NOOP("Select Duplicate files"),
          QT_TR_NOOP("Select files whose size and content equal another's\nSelect Duplicates")},
         {ID_COPY_TITLE, QT_TR_NOOP("Copy &Title"), nullptr},
+        {ID_EDIT_CUT, QT_TR_NOOP("Cu&t"), QT_TR_NOOP("Cut the selected files\nCut"), u"edit-cut"_s},
+        {ID_EDIT_COPY, QT_TR_NOOP("&Copy"), QT_TR_NOOP("Copy the selected files\nCopy"), u"edit-copy"_s},
+        {ID_EDIT_PASTE, QT_TR_NOOP("&Paste"), QT_TR_NOOP("Paste the files\nPaste"), u"edit-paste"_s},
+        {ID_GO_HOME, QT_TR_NOOP("&Home Folder"), QT_TR_NOOP("Go to the home folder\nHome"), u"go-home"_s,
+         QStyle::SP_DirHomeIcon},
+        {ID_SHOW_HIDDEN, QT_TR_NOOP("Show &Hidden Files"),
+         QT_TR_NOOP("Show or hide files whose names begin with a dot\nHidden Files")},
         {ID_SELECT_AND_EXIT, QT_TR_NOOP("OK"),
          QT_TR_NOOP("Choose the current folder and close\nChoose Folder")},
         {ID_SELECT_ALL, QT_TR_NOOP("Select &All\tCtrl+A"),
@@ -126,4 +133,40 @@ CommandInfo FindCommand(int nId)
         return {nId, menu, text.left(lf), tip, name, source.strThemeIcon, source.fallbackIcon};
     }
     return {0, {}, {}, {}, {}, {}, NO_ICON};
+}
+
+const QList<CommandKey> &ViewKeys()
+{
+    static const QList<CommandKey> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_A), ID_SELECT_ALL},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ID_COPY_TITLE},
+        {QKeySequence(Qt::Key_Backspace), ID_UP},
+        {QKeySequence(Qt::Key_Delete), ID_DELETE},
+        {QKeySequence(Qt::Key_Escape), ID_CLOSE_PICK},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), ID_CONTEXT_MENU},
+        {QKeySequence(Qt::Key_F2), ID_RENAME},
+        {QKeySequence(Qt::Key_F4), ID_OPEN_COMBO},
+        {QKeySequence(Qt::Key_F5), ID_REFRESH},
+        {QKeySequence(Qt::Key_Return), ID_OPEN_OR_SELECT},
+        {QKeySequence(Qt::Key_Enter), ID_OPEN_OR_SELECT},
+    };
+    return keys;
+}
+
+const QList<CommandKey> &WindowKeys()
+{
+    static const QList<CommandKey> keys = {
+        {QKeySequence(Qt::ALT | Qt::Key_Left), ID_BACK},
+        {QKeySequence(Qt::ALT | Qt::Key_Right), ID_FORWARD},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), ID_UP},
+        {QKeySequence(Qt::ALT | Qt::Key_Home), ID_GO_HOME},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), ID_FOCUS_PATH},
+        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_SHOW_HIDDEN},
+    };
+    return keys;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStyle>
 
@@ -34,11 +36,19 @@ enum FrameCommand : int {
     ID_SELECT_AND_EXIT = 32901,
     ID_CLOSE_PICK = 32902,
     ID_OPEN_OR_SELECT = 32903,
+    ID_GO_HOME = 32910,
+    ID_FOCUS_PATH = 32911,
+    ID_SHOW_HIDDEN = 32912,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
     ID_SELECT_ALL = 57642,
     ID_ABOUT = 57664,
     ID_EXIT = 57665,
     ID_HELP = 57670,
     ID_VIEW_TOOLBAR = 59392,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
     ID_VIEW_STATUSBAR = 59393,
 };
 
@@ -57,3 +67,15 @@ struct CommandInfo
 
 // The entry of id in the language of the installed translation; one with id 0 when there is none.
 CommandInfo FindCommand(int nId);
+
+// A key and the command it runs.
+struct CommandKey
+{
+    QKeySequence key;
+    int nId;
+};
+// Keys that act only while the tree or the list itself has the focus; in the path box and in
+// an editor they keep their ordinary meaning.
+const QList<CommandKey> &ViewKeys();
+// Keys that act anywhere in the window; the menus show them.
+const QList<CommandKey> &WindowKeys();

@@ -107,6 +107,8 @@ private:
     void CopyToClipboard(const QString &text);
     void SetViewMode(int mode);
     void ToggleRealName();
+    void ToggleHiddenFiles();
+    void FocusNextPane(bool next);
     void ShowAbout();
     // Favorites (MainFrameFavorites.cpp).
     void CreateFavoritesMenu();

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -44,7 +45,8 @@ void CMainFrame::CreateActions()
                        ID_COPY_PATH, ID_REFRESH, ID_TREE_SIZE, ID_REAL_NAME, ID_LARGE_ICONS,
                        ID_DETAILS, ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
                        ID_SELECT_DUPLICATES, ID_COPY_TITLE, ID_SELECT_ALL, ID_ABOUT, ID_EXIT,
-                       ID_HELP, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR};
+                       ID_HELP, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR, ID_EDIT_CUT, ID_EDIT_COPY,
+                       ID_EDIT_PASTE, ID_GO_HOME, ID_SHOW_HIDDEN};
     for (int id : ids) {
         const CommandInfo info = FindCommand(id);
         auto *action = new QAction(this);
@@ -58,7 +60,8 @@ void CMainFrame::CreateActions()
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_actions.insert(id, action);
     }
-    for (int id : std::initializer_list<int>{ID_FILE_MASK, ID_REAL_NAME, ID_EXPAND_SUBFOLDERS, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR})
+    for (int id : std::initializer_list<int>{ID_FILE_MASK, ID_REAL_NAME, ID_EXPAND_SUBFOLDERS, ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR,
+                                             ID_SHOW_HIDDEN})
         m_actions[id]->setCheckable(true);
     auto *modes = new QActionGroup(this);
     for (int id : std::initializer_list<int>{ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
@@ -78,11 +81,15 @@ void CMainFrame::CreateMenus()
         }
     };
     add(menuBar()->addMenu(tr("&File")), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
-    add(menuBar()->addMenu(tr("&Edit")), {ID_SELECT_ALL, ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0,
-                                         ID_FILE_MASK, ID_COPY_PATH, ID_COPY_TITLE});
+    add(menuBar()->addMenu(tr("&Edit")), {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SELECT_ALL,
+                                         ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0, ID_FILE_MASK,
+                                         ID_COPY_PATH, ID_COPY_TITLE});
     add(menuBar()->addMenu(tr("&View")), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
-                                         ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, 0, ID_REAL_NAME, 0,
+                                         ID_TREE_SIZE, ID_EXPAND_SUBFOLDERS, 0, ID_REAL_NAME, ID_SHOW_HIDDEN, 0,
                                          ID_VIEW_TOOLBAR, ID_VIEW_STATUSBAR});
+    QMenu *go = menuBar()->addMenu(tr("&Go"));
+    go->setObjectName(u"menuGo"_s);
+    add(go, {ID_BACK, ID_FORWARD, ID_UP, ID_GO_HOME, 0, ID_STOP});
     CreateFavoritesMenu();
     add(menuBar()->addMenu(tr("&Help")), {ID_HELP, 0, ID_ABOUT});
 }
@@ -151,18 +158,19 @@ void CMainFrame::CreateAccelerators()
     for (QAbstractItemView *view : m_pList->findChildren<QAbstractItemView *>())
         if (!qobject_cast<QHeaderView *>(view))
             views.append(view);
-    for (QWidget *view : views) {
-        AddAccelerator(view, QKeySequence(Qt::CTRL | Qt::Key_A), ID_SELECT_ALL);
-        AddAccelerator(view, QKeySequence(Qt::CTRL | Qt::Key_C), ID_COPY_TITLE);
-        AddAccelerator(view, QKeySequence(Qt::Key_Backspace), ID_UP);
-        AddAccelerator(view, QKeySequence(Qt::Key_Delete), ID_DELETE);
-        AddAccelerator(view, QKeySequence(Qt::Key_Escape), ID_CLOSE_PICK);
-        AddAccelerator(view, QKeySequence(Qt::SHIFT | Qt::Key_F10), ID_CONTEXT_MENU);
-        AddAccelerator(view, QKeySequence(Qt::Key_F2), ID_RENAME);
-        AddAccelerator(view, QKeySequence(Qt::Key_F4), ID_OPEN_COMBO);
-        AddAccelerator(view, QKeySequence(Qt::Key_F5), ID_REFRESH);
-        AddAccelerator(view, QKeySequence(Qt::Key_Return), ID_OPEN_OR_SELECT);
-        AddAccelerator(view, QKeySequence(Qt::Key_Enter), ID_OPEN_OR_SELECT);
+    for (QWidget *view : views)
+        for (const CommandKey &key : ViewKeys())
+            AddAccelerator(view, key.key, key.nId);
+    // Window keys: on their actions, so the menus show them; the rest as window shortcuts.
+    for (const CommandKey &key : WindowKeys()) {
+        if (QAction *action = m_actions.value(key.nId)) {
+            action->setShortcuts(action->shortcuts() << key.key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            continue;
+        }
+        auto *shortcut = new QShortcut(key.key, this);
+        const int id = key.nId;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
     }
 }
 
@@ -212,6 +220,24 @@ void CMainFrame::RunCommand(int id)
     case ID_EXTRACT: m_pList->ExtractHere(); break; // archives
     case ID_COPY_PATH: CopyToClipboard(m_pToolBar->PathCombo()->currentText()); break;
     case ID_COPY_TITLE: CopyToClipboard(m_pList->GetCopyTitle()); break;
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+        if (IsListActive())
+            m_pList->CutOrCopySelection(id == ID_EDIT_CUT);
+        else
+            m_pTree->CutOrCopySelected(id == ID_EDIT_CUT);
+        break;
+    case ID_EDIT_PASTE:
+        if (IsListActive())
+            m_pList->Paste();
+        else
+            m_pTree->PasteIntoSelected();
+        break;
+    case ID_GO_HOME: NavigateTo(QDir::homePath()); break;
+    case ID_FOCUS_PATH: FocusPathCombo(false); break;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE: FocusNextPane(id == ID_NEXT_PANE); break;
+    case ID_SHOW_HIDDEN: ToggleHiddenFiles(); break;
     case ID_REFRESH: m_pTree->RefreshSelected(); break;
     case ID_REAL_NAME: ToggleRealName(); break;
     case ID_LARGE_ICONS: SetViewMode(0); break;
@@ -266,6 +292,30 @@ void CMainFrame::ToggleRealName()
     m_pList->ShowFolder();
 }
 
+void CMainFrame::ToggleHiddenFiles()
+{
+    m_settings.m_nViewStyle ^= VIEWSTYLE_SHOW_HIDDEN;
+    m_pList->ShowFolder();
+}
+
+// F6: tree, list, path box, round and round (Shift+F6 the other way).
+void CMainFrame::FocusNextPane(bool next)
+{
+    QWidget *combo = m_pToolBar->PathCombo();
+    const QList<QWidget *> panes{m_pTree, m_pList->ItemView(), combo};
+    QWidget *focus = QApplication::focusWidget();
+    qsizetype at = 0;
+    while (at < panes.size() && !(focus && (focus == panes[at] || panes[at]->isAncestorOf(focus))))
+        ++at;
+    if (at == panes.size())
+        at = next ? panes.size() - 1 : 0;
+    QWidget *target = panes[(at + (next ? 1 : panes.size() - 1)) % panes.size()];
+    if (target == combo)
+        FocusPathCombo(false);
+    else
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 void CMainFrame::ShowAbout()
 {
     CAboutDlg(ShellText(ABOUT_CAPTION), ABOUT_VERSION, this).exec();
@@ -297,6 +347,8 @@ void CMainFrame::UpdateCommands()
     set(ID_SELECT_DUPLICATES, m_pList->CanSelectDuplicates());
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());
     m_actions[ID_REAL_NAME]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_REAL_NAME);
+    m_actions[ID_SHOW_HIDDEN]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_SHOW_HIDDEN);
+    set(ID_SHOW_HIDDEN, !drives);
     m_actions[ID_EXPAND_SUBFOLDERS]->setChecked(m_pList->IsExpandSubfolders());
     const int mode = std::min(m_pList->ViewMode(), 2);
     m_actions[ID_LARGE_ICONS + mode]->setChecked(true);

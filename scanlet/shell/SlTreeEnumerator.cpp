@@ -29,7 +29,7 @@ std::shared_ptr<CSlTreeEnumerator::Result> ReadSubfolders(quint64 id, const QStr
     result->nError = result->bOk ? 0 : Platform::GetLastError();
     std::sort(result->aRecords.begin(), result->aRecords.end(),
               [](const Platform::SubfolderRecord &a, const Platform::SubfolderRecord &b) {
-                  return CompareNames(a.strName, b.strName) < 0;
+                  return CompareNamesNatural(a.strName, b.strName) < 0;
               });
     return result;
 }

@@ -76,7 +76,7 @@ CSlTreeModel::~CSlTreeModel() = default;
 
 bool CSlTreeModel::NameLess(const QString &a, const QString &b)
 {
-    return CompareNames(a, b) < 0;
+    return CompareNamesNatural(a, b) < 0;
 }
 
 std::unique_ptr<CSlTreeNode> CSlTreeModel::NewNode(CSlTreeNode *parent, CSlTreeNode::Kind kind)

@@ -6,6 +6,7 @@
 #include "scanlet/shell/UserPlaces.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QHeaderView>
 
 CSlTreeView::CSlTreeView(ITreeHost &host, QWidget *parent)
@@ -220,6 +221,33 @@ bool CSlTreeView::focusNextPrevChild(bool next)
     else
         m_host.FocusPathCombo();
     return true;
+}
+
+void CSlTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (hasFocus())
+        return QTreeView::drawRow(painter, option, index);
+    QStyleOptionViewItem unfocused(option);
+    unfocused.state &= ~QStyle::State_Active;
+    // Many palettes give both groups one highlight; then the pale one says "not here".
+    QPalette &palette = unfocused.palette;
+    if (palette.color(QPalette::Inactive, QPalette::Highlight) == palette.color(QPalette::Active, QPalette::Highlight)) {
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Midlight));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    }
+    QTreeView::drawRow(painter, unfocused, index);
+}
+
+void CSlTreeView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void CSlTreeView::focusOutEvent(QFocusEvent *event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CSlTreeView::Enumerate(CSlTreeNode *node)

@@ -44,6 +44,10 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    // The selection looks inactive while another pane has the focus.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
     // Folder operations (SlTreeViewOps.cpp): drag and drop, Delete, Rename, context menu.
 public:
@@ -52,6 +56,10 @@ public:
     void StartRename();                    // F2
     bool CanRename() const;
     void ShowContextMenu();                // Shift+F10
+    // Ctrl+X, Ctrl+C, Ctrl+V: the selected folder to the clipboard; the clipboard's files into it.
+    void CutOrCopySelected(bool cut);
+    void PasteIntoSelected();
+    bool CanPaste() const;
     bool IsFileOpBusy() const { return m_pFileOpJob->IsBusy(); }
     // The item under a drag, or null.
     const CSlTreeNode *DropTargetNode() const;
@@ -73,6 +81,8 @@ private:
     CSlTreeNode *LoadedNode(const QString &path) const;
     bool CommitRename(CSlTreeNode *node, const QString &name);
     void ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos);
+    static void PutOnClipboard(const QString &path, bool cut);
+    void PasteInto(CSlTreeNode *node);
 
     CSlDragSession m_drag{DROP_ON_TREE}; // the drag over the tree
     quint64 m_nDropNode = 0;       // the highlighted drop target

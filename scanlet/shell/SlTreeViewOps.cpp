@@ -143,7 +143,8 @@ void CSlTreeView::dragMoveEvent(QDragMoveEvent *event)
         m_host.ShowStatus(refusal);
     if (effect == Qt::IgnoreAction) {
         event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
+        // A refusal with a reason still takes the drop, so that letting go says why.
+        event->setAccepted(!refusal.isEmpty());
         return;
     }
     event->setDropAction(effect);
@@ -324,6 +325,49 @@ bool CSlTreeView::CommitRename(CSlTreeNode *node, const QString &name)
     return false; // the label follows from the new reading
 }
 
+// --- Clipboard ---------------------------------------------------------------------------
+
+void CSlTreeView::PutOnClipboard(const QString &path, bool cut)
+{
+    QApplication::clipboard()->setMimeData(MakeFileMimeData({path}, cut));
+}
+
+void CSlTreeView::CutOrCopySelected(bool cut)
+{
+    const CSlTreeNode *node = SelectedNode();
+    if (node && !node->strPath.isEmpty())
+        PutOnClipboard(node->strPath, cut);
+}
+
+bool CSlTreeView::CanPaste() const
+{
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    return clip && !ReadFileMimeData(*clip).isEmpty() && !IsFileOpRunning();
+}
+
+void CSlTreeView::PasteInto(CSlTreeNode *node)
+{
+    if (!node || node->strPath.isEmpty())
+        return;
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    bool cut = false;
+    const QStringList paths = data ? ReadFileMimeData(*data, &cut) : QStringList();
+    if (paths.isEmpty())
+        return;
+    const QString inside = FolderIntoItself(paths, node->strPath);
+    if (!inside.isEmpty()) {
+        m_host.ShowError(FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside}));
+        return;
+    }
+    if (StartTreeFileOp(cut ? FO_MOVE : FO_COPY, paths, node->strPath, node) && cut)
+        QApplication::clipboard()->clear();
+}
+
+void CSlTreeView::PasteIntoSelected()
+{
+    PasteInto(SelectedNode());
+}
+
 // --- Context menu ------------------------------------------------------------------------
 
 void CSlTreeView::ShowContextMenu()
@@ -346,28 +390,15 @@ void CSlTreeView::ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos)
             Select(n);
     })->setObjectName(u"actionOpen"_s);
     menu->addSeparator();
-    menu->addAction(LoadSlString(IDS_SL_MENU_CUT), this, [path] {
-        QApplication::clipboard()->setMimeData(MakeFileMimeData({path}, true));
-    })->setObjectName(u"actionCut"_s);
-    menu->addAction(LoadSlString(IDS_SL_MENU_COPY), this, [path] {
-        QApplication::clipboard()->setMimeData(MakeFileMimeData({path}, false));
-    })->setObjectName(u"actionCopy"_s);
-    const QMimeData *clip = QApplication::clipboard()->mimeData();
-    const QStringList pasted = clip ? ReadFileMimeData(*clip) : QStringList();
-    QAction *paste = menu->addAction(LoadSlString(IDS_SL_MENU_PASTE), this, [this, id, path] {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        bool cut = false;
-        const QStringList paths = data ? ReadFileMimeData(*data, &cut) : QStringList();
-        const QString inside = FolderIntoItself(paths, path);
-        if (!inside.isEmpty()) {
-            m_host.ShowError(FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside}));
-            return;
-        }
-        if (StartTreeFileOp(cut ? FO_MOVE : FO_COPY, paths, path, m_pModel->NodeById(id)) && cut)
-            QApplication::clipboard()->clear();
+    menu->addAction(LoadSlString(IDS_SL_MENU_CUT), this, [path] { PutOnClipboard(path, true); })
+        ->setObjectName(u"actionCut"_s);
+    menu->addAction(LoadSlString(IDS_SL_MENU_COPY), this, [path] { PutOnClipboard(path, false); })
+        ->setObjectName(u"actionCopy"_s);
+    QAction *paste = menu->addAction(LoadSlString(IDS_SL_MENU_PASTE), this, [this, id] {
+        PasteInto(m_pModel->NodeById(id));
     });
     paste->setObjectName(u"actionPaste"_s);
-    paste->setEnabled(!pasted.isEmpty() && !IsFileOpRunning());
+    paste->setEnabled(CanPaste());
     menu->addAction(LoadSlString(IDS_SL_MENU_COPY_PATH), this, [path] {
         QApplication::clipboard()->setText(path);
     })->setObjectName(u"actionCopyPath"_s);

@@ -192,6 +192,33 @@ private Q_SLOTS:
         QCOMPARE(SortChain<CFindData>(nullptr, 0), nullptr);
     }
 
+    // Names as people read them; each pair in its order, both ways round.
+    void naturalNameOrder_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("by value") << u"note2"_s << u"note10"_s;
+        QTest::newRow("with extension") << u"note9.txt"_s << u"note10.txt"_s;
+        QTest::newRow("leading zeros by value") << u"a007"_s << u"a10"_s;
+        QTest::newRow("equal value: zeros first, as before") << u"a01"_s << u"a1"_s;
+        QTest::newRow("longer than 64 bits") << u"x99999999999999999999999"_s << u"x100000000000000000000000"_s;
+        QTest::newRow("case folded") << u"Note2"_s << u"note10"_s;
+        QTest::newRow("digits before letters") << u"2b"_s << u"b2"_s;
+        QTest::newRow("prefix first") << u"note"_s << u"note1"_s;
+        QTest::newRow("second number") << u"v1.2"_s << u"v1.10"_s;
+        QTest::newRow("only case differs: exact units") << u"LOG"_s << u"Log"_s;
+    }
+    void naturalNameOrder()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QCOMPARE(Sign(CompareNamesNatural(before, after)), -1);
+        QCOMPARE(Sign(CompareNamesNatural(after, before)), 1);
+        QCOMPARE(CompareNamesNatural(before, before), 0);
+        // Without the case step only names equal but for case compare equal.
+        QCOMPARE(CompareNaturalNoCase(before, after) == 0, before.compare(after, Qt::CaseInsensitive) == 0);
+    }
+
     void cleanup()
     {
         g_nSortKey = SORT_NAME;

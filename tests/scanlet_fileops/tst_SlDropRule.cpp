@@ -34,23 +34,22 @@ void tst_SlDropRule::rule_data()
     QTest::addColumn<bool>("ownFolder");
     QTest::addColumn<bool>("sameFileSystem");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("onList");
-    QTest::addColumn<int>("onTree");
+    QTest::addColumn<int>("effect");
     const int none = Qt::IgnoreAction;
     const int copy = Qt::CopyAction;
     const int move = Qt::MoveAction;
     const int ctrl = Qt::ControlModifier;
     const int shift = Qt::ShiftModifier;
-    QTest::newRow("same file system") << false << true << 0 << move << move;
-    QTest::newRow("across file systems") << false << false << 0 << copy << copy;
-    QTest::newRow("ctrl copies") << false << true << ctrl << copy << copy;
-    QTest::newRow("shift moves across") << false << false << shift << move << move;
-    QTest::newRow("shift wins over ctrl") << false << false << (ctrl | shift) << move << move;
-    // Onto the items' own folder a plain drop is still the one case where the panes differ.
-    QTest::newRow("own folder") << true << true << 0 << copy << none;
-    QTest::newRow("own folder, ctrl numbers") << true << true << ctrl << copy << copy;
-    QTest::newRow("own folder, shift refused") << true << true << shift << none << none;
-    QTest::newRow("own folder, ctrl+shift refused") << true << true << (ctrl | shift) << none << none;
+    QTest::newRow("same file system") << false << true << 0 << move;
+    QTest::newRow("across file systems") << false << false << 0 << copy;
+    QTest::newRow("ctrl copies") << false << true << ctrl << copy;
+    QTest::newRow("shift moves across") << false << false << shift << move;
+    QTest::newRow("shift wins over ctrl") << false << false << (ctrl | shift) << move;
+    // A drag let go where it started does nothing; only an explicit copy copies there.
+    QTest::newRow("own folder: nothing") << true << true << 0 << none;
+    QTest::newRow("own folder, ctrl copies") << true << true << ctrl << copy;
+    QTest::newRow("own folder, shift refused") << true << true << shift << none;
+    QTest::newRow("own folder, ctrl+shift refused") << true << true << (ctrl | shift) << none;
 }
 
 void tst_SlDropRule::rule()
@@ -58,11 +57,8 @@ void tst_SlDropRule::rule()
     QFETCH(bool, ownFolder);
     QFETCH(bool, sameFileSystem);
     QFETCH(int, modifiers);
-    QFETCH(int, onList);
-    QFETCH(int, onTree);
-    const auto mods = Qt::KeyboardModifiers(modifiers);
-    QCOMPARE(int(DropRuleEffect(DROP_ON_LIST, ownFolder, sameFileSystem, mods)), onList);
-    QCOMPARE(int(DropRuleEffect(DROP_ON_TREE, ownFolder, sameFileSystem, mods)), onTree);
+    QFETCH(int, effect);
+    QCOMPARE(int(DropRuleEffect(ownFolder, sameFileSystem, Qt::KeyboardModifiers(modifiers))), effect);
 }
 
 void tst_SlDropRule::sessionOnRealFolders_data()
@@ -80,6 +76,7 @@ void tst_SlDropRule::sessionOnRealFolders_data()
     QTest::newRow("into itself") << u"w/b"_s << u"w/b"_s << int(Qt::ControlModifier) << both << 0 << true;
     QTest::newRow("into its subfolder") << u"w"_s << u"w/b/in"_s << 0 << both << 0 << true;
     QTest::newRow("own folder with shift") << u"w/f.txt"_s << u"w"_s << int(Qt::ShiftModifier) << both << 0 << true;
+    QTest::newRow("own folder, plain: nothing to tell") << u"w/f.txt"_s << u"w"_s << 0 << both << 0 << false;
 }
 
 void tst_SlDropRule::sessionOnRealFolders()

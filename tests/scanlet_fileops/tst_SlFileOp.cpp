@@ -145,6 +145,8 @@ private Q_SLOTS:
     void existingTargetAsksFirst_data();
     void existingTargetAsksFirst();
     void vanishedItemIsSkipped();
+    void copyBesideItselfReadsAsCopy_data();
+    void copyBesideItselfReadsAsCopy();
     void folderIntoItselfRefused_data();
     void folderIntoItselfRefused();
     void comparePairsMarksCandidates();
@@ -247,8 +249,9 @@ void tst_SlFileOp::copyOntoOwnFolderNumbers_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("file") << u"report.txt"_s << QStringList{u"report.txt"_s, u"report1.txt"_s, u"report2.txt"_s, u"sub"_s};
-    QTest::newRow("folder") << u"sub"_s << QStringList{u"report.txt"_s, u"report1.txt"_s, u"sub"_s, u"sub1"_s};
+    QTest::newRow("file") << u"report.txt"_s
+                          << QStringList{u"report (copy).txt"_s, u"report.txt"_s, u"report1.txt"_s, u"sub"_s};
+    QTest::newRow("folder") << u"sub"_s << QStringList{u"report.txt"_s, u"report1.txt"_s, u"sub"_s, u"sub (copy)"_s};
 }
 
 void tst_SlFileOp::copyOntoOwnFolderNumbers()
@@ -262,9 +265,9 @@ void tst_SlFileOp::copyOntoOwnFolderNumbers()
     QCOMPARE(tree.List(), expected);
     if (item == u"sub"_s) {
         QCOMPARE(tree.List(u"sub"_s), QStringList{u"inner.txt"_s});
-        QCOMPARE(tree.Read(u"sub1/inner.txt"_s), QByteArray("i"));
+        QCOMPARE(tree.Read(u"sub (copy)/inner.txt"_s), QByteArray("i"));
     } else {
-        QCOMPARE(tree.Read(u"report2.txt"_s), QByteArray("r"));
+        QCOMPARE(tree.Read(u"report (copy).txt"_s), QByteArray("r"));
     }
 }
 
@@ -335,6 +338,39 @@ void tst_SlFileOp::vanishedItemIsSkipped()
     QVERIFY(RunToEnd(owner));
     QCOMPARE(owner.anyDone, QList<bool>{true});
     QCOMPARE(tree.List(u"dst"_s), (QStringList{u"a.txt"_s, u"c.txt"_s}));
+    QVERIFY(m_prompt.m_calls.isEmpty());
+}
+
+void tst_SlFileOp::copyBesideItselfReadsAsCopy_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("after"); // the folder after two copies
+    QTest::newRow("file") << u"note1.txt"_s
+                          << QStringList{u"note1 (copy 2).txt"_s, u"note1 (copy).txt"_s, u"note1.txt"_s};
+    QTest::newRow("all extension") << u".profile"_s
+                                   << QStringList{u".profile"_s, u".profile (copy 2)"_s, u".profile (copy)"_s};
+    QTest::newRow("folder with a dot") << u"photos.2020"_s
+                                       << QStringList{u"photos.2020"_s, u"photos.2020 (copy 2)"_s, u"photos.2020 (copy)"_s};
+}
+
+// Copied onto its own folder twice: two copies whose names say what they are copies of.
+void tst_SlFileOp::copyBesideItselfReadsAsCopy()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, after);
+    TestTree tree({u"w/note1.txt=n"_s, u"w/.profile=p"_s, u"w/photos.2020/in.txt=i"_s});
+    QStringList others = tree.List(u"w"_s);
+    others.removeAll(item);
+    for (int i = 0; i < 2; ++i) {
+        DoneRecorder owner;
+        NewRequest(&owner, FO_COPY, {tree.Path(u"w/"_s + item)}, tree.Path(u"w"_s));
+        QVERIFY(RunToEnd(owner));
+        QCOMPARE(owner.anyDone, QList<bool>{true});
+    }
+    QStringList listed = tree.List(u"w"_s);
+    for (const QString &other : others)
+        listed.removeAll(other);
+    QCOMPARE(listed, after);
     QVERIFY(m_prompt.m_calls.isEmpty());
 }
 

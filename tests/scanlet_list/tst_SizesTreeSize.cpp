@@ -10,6 +10,8 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void unreadableFolderCountsEmpty();
     void stopIsPrompt();
     void viewShowsSizesAndUse();
+    void sortByUse();
     void deleteLowersSizes();
     void folderMadeLaterListsWithoutSizes();
     void bindMountOfSameFileSystemCountsOnce();
@@ -300,6 +303,43 @@ void tst_SizesTreeSize::viewShowsSizesAndUse()
     QVERIFY(window.Show(tree.Path(u"big"_s)));
     QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
     QCOMPARE(text(u"sub"_s, sizeColumn), u"3KB"_s);
+}
+
+// Use sorts the folders by their percentage, highest first, then lowest first; files stay after
+// the folders.
+void tst_SizesTreeSize::sortByUse()
+{
+    TestTree tree({u"a1/byte#1"_s, u"a2/full#4096"_s, u"a10/part#6000"_s, u"file#10"_s, u"z/"_s});
+    ListWindow window;
+    TreatAsDrive(window, tree.Root());
+    QVERIFY(window.Show(tree.Root()));
+    QVERIFY(RunTreeSize(window));
+    const int useColumn = ColumnPosition(LK_FILES_WITH_USE, CK_USE);
+    auto *details = qobject_cast<QTableView *>(window.view->ItemView());
+    QVERIFY(details);
+    QHeaderView *header = details->horizontalHeader();
+    const auto clickUse = [&] {
+        const int x = header->sectionViewportPosition(useColumn) + header->sectionSize(useColumn) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    // The folders' percentages as shown, row by row (none: -1).
+    const auto uses = [&] {
+        QList<int> values;
+        for (const QString &text : window.Column(useColumn).mid(0, 4))
+            values.append(text.isEmpty() ? -1 : text.chopped(1).toInt());
+        return values;
+    };
+    clickUse();
+    QCOMPARE(window.Names().last(), u"file"_s);
+    QList<int> shown = uses();
+    QList<int> sorted = shown;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    QCOMPARE(shown, sorted);
+    QVERIFY2(sorted.first() > sorted.at(2), "the fixture needs different percentages");
+    clickUse();
+    QCOMPARE(window.Names().last(), u"file"_s);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(uses(), sorted);
 }
 
 void tst_SizesTreeSize::deleteLowersSizes()

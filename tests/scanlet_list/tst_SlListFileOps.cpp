@@ -143,10 +143,13 @@ void tst_SlListFileOps::dropRule_data()
                                  << QStringList{u"sub"_s} << QStringList{u"a.txt"_s};
     QTest::newRow("shift wins over ctrl") << u"sub"_s << int(Qt::ShiftModifier | Qt::ControlModifier)
                                           << int(Qt::MoveAction) << QStringList{u"sub"_s} << QStringList{u"a.txt"_s};
-    QTest::newRow("own folder copies with a number") << QString() << 0 << int(Qt::CopyAction)
-                                                     << QStringList{u"a.txt"_s, u"a1.txt"_s, u"sub"_s} << QStringList{};
-    QTest::newRow("onto a file targets the shown folder") << u"a.txt"_s << 0 << int(Qt::CopyAction)
-                                                          << QStringList{u"a.txt"_s, u"a1.txt"_s, u"sub"_s} << QStringList{};
+    // Let go where it started: nothing; Ctrl makes a copy that reads as one.
+    QTest::newRow("own folder does nothing") << QString() << 0 << int(Qt::IgnoreAction) << both << QStringList{};
+    QTest::newRow("own folder, ctrl copies") << QString() << int(Qt::ControlModifier) << int(Qt::CopyAction)
+                                             << QStringList{u"a (copy).txt"_s, u"a.txt"_s, u"sub"_s} << QStringList{};
+    QTest::newRow("onto a file targets the shown folder") << u"a.txt"_s << int(Qt::ControlModifier) << int(Qt::CopyAction)
+                                                          << QStringList{u"a (copy).txt"_s, u"a.txt"_s, u"sub"_s} << QStringList{};
+    QTest::newRow("onto a file, plain: nothing") << u"a.txt"_s << 0 << int(Qt::IgnoreAction) << both << QStringList{};
     QTest::newRow("own folder with shift refused") << QString() << int(Qt::ShiftModifier) << int(Qt::IgnoreAction)
                                                    << both << QStringList{};
 }
@@ -167,7 +170,8 @@ void tst_SlListFileOps::dropRule()
     const auto mods = Qt::KeyboardModifiers(modifiers);
     const DragResult drag = DragTo(window, data.get(), pos, mods);
     QCOMPARE(int(drag.action), effect);
-    QCOMPARE(drag.accepted, effect != Qt::IgnoreAction);
+    // Only a refusal worth telling (Shift onto the own folder) takes the drop.
+    QCOMPARE(drag.accepted, effect != Qt::IgnoreAction || mods == Qt::ShiftModifier);
     // The folder item under the cursor is highlighted; a file or the free area is not.
     QCOMPARE(window.view->DropHighlightRow(), onto == u"sub"_s ? window.RowOf(u"sub"_s) : -1);
     if (onto == u"sub"_s) {
@@ -175,8 +179,8 @@ void tst_SlListFileOps::dropRule()
         QVERIFY(highlight && highlight->isVisible());
     }
     if (effect == Qt::IgnoreAction) {
-        QVERIFY(!window.host.status.isEmpty());
         QVERIFY(!DropAt(window, data.get(), pos, mods));
+        QVERIFY(!IsFileOpRunning());
     } else {
         QVERIFY(DropAt(window, data.get(), pos, mods));
         QVERIFY(WaitForOp(window));
@@ -227,7 +231,9 @@ void tst_SlListFileOps::dropIntoItselfRefused()
         for (const QPoint &pos : {RowCenter(window, u"sub"_s), EmptyArea(window)}) {
             window.errors.clear();
             const DragResult drag = DragTo(window, data.get(), pos, Qt::NoModifier);
-            QVERIFY(!drag.accepted);
+            // Taken with no action, so that letting go reaches the drop, which says why.
+            QVERIFY(drag.accepted);
+            QCOMPARE(drag.action, Qt::IgnoreAction);
             QVERIFY2(window.host.status.contains(u"into itself"_s), qPrintable(window.host.status));
             QVERIFY(!DropAt(window, data.get(), pos, Qt::NoModifier));
             QCOMPARE(window.errors.size(), 1);
@@ -258,9 +264,12 @@ void tst_SlListFileOps::dropWhileRunningRefusedThenCancel()
     QVERIFY(window.view->IsFileOpBusy());
 
     std::unique_ptr<QMimeData> second(OutsideData({tree.Path(u"other.txt"_s)}));
-    QVERIFY(!DragTo(window, second.get(), EmptyArea(window), Qt::ControlModifier).accepted);
+    QCOMPARE(DragTo(window, second.get(), EmptyArea(window), Qt::ControlModifier).action, Qt::IgnoreAction);
     QVERIFY(window.host.status.contains(u"still running"_s));
+    window.errors.clear();
     QVERIFY(!DropAt(window, second.get(), EmptyArea(window), Qt::ControlModifier));
+    QCOMPARE(window.errors.size(), 1);
+    QVERIFY(window.errors[0].contains(u"still running"_s));
 
     CFileOpDlg *dlg = GetFileOpRequest().pDialog;
     QVERIFY(dlg);

@@ -30,7 +30,7 @@ void tst_SlListStatus::columnTexts()
     TestTree tree({u"folder/"_s, u"notes.txt#1234567"_s, u".hidden=x"_s});
     tree.SetMode(u".hidden"_s, 0444);
     tree.SetTimes(u"notes.txt"_s, 1200000000);
-    ListWindow window;
+    ListWindow window(1 | VIEWSTYLE_SHOW_HIDDEN); // dot files shown
     QVERIFY(window.Show(tree.Root()));
     QCOMPARE(window.Names(), (QStringList{u"folder"_s, u".hidden"_s, u"notes.txt"_s}));
     QCOMPARE(window.Column(ColumnPosition(LK_FILES, CK_SIZE)), (QStringList{QString(), u"1"_s, u"1,234,567"_s}));

@@ -29,6 +29,8 @@ class tst_SlListing : public QObject
 private Q_SLOTS:
     void headerClicksSort_data();
     void headerClicksSort();
+    void namesSortAsNumbersRead_data();
+    void namesSortAsNumbersRead();
     void largeListingSortsOffTheUiThread();
     void rapidRequestsShowTheLastOnce();
     void failedListingEndsBusy_data();
@@ -80,6 +82,36 @@ void tst_SlListing::headerClicksSort()
     QCOMPARE(details->horizontalHeader()->sortIndicatorSection(), clicks.isEmpty() ? 0 : clicks.last());
     // The order holds for a relist of the same folder too (sorted on the worker).
     QVERIFY(window.Show(tree.Root()));
+    QCOMPARE(window.Names(), order);
+}
+
+void tst_SlListing::namesSortAsNumbersRead_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("name") << QList<int>{}
+                          << QStringList{u"dir9"_s, u"dir10"_s, u"note1.txt"_s, u"note02.txt"_s, u"note2.txt"_s,
+                                         u"Note3.txt"_s, u"note10.txt"_s};
+    QTest::newRow("name, descending") << QList<int>{0}
+                                      << QStringList{u"dir10"_s, u"dir9"_s, u"note10.txt"_s, u"Note3.txt"_s,
+                                                     u"note2.txt"_s, u"note02.txt"_s, u"note1.txt"_s};
+    // Equal sizes: the names break the tie, as numbers read.
+    QTest::newRow("size ties") << QList<int>{1}
+                               << QStringList{u"dir9"_s, u"dir10"_s, u"note1.txt"_s, u"note02.txt"_s, u"note2.txt"_s,
+                                              u"Note3.txt"_s, u"note10.txt"_s};
+}
+
+// The list's order of numbered names, both ways and as a tie-break.
+void tst_SlListing::namesSortAsNumbersRead()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, order);
+    TestTree tree({u"dir10/"_s, u"dir9/"_s, u"note10.txt=x"_s, u"note2.txt=x"_s, u"note1.txt=x"_s,
+                   u"note02.txt=x"_s, u"Note3.txt=x"_s});
+    ListWindow window;
+    QVERIFY(window.Show(tree.Root()));
+    for (int section : clicks)
+        ClickHeader(*window.view, section);
     QCOMPARE(window.Names(), order);
 }
 

@@ -213,6 +213,19 @@ private Q_SLOTS:
         QVERIFY(m_view->isExpanded(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a"_s)))));
     }
 
+    // Numbered folders in the order numbers are read, also for one made later.
+    void namesSortAsNumbersRead()
+    {
+        for (const QString &name : {u"n/d10/"_s, u"n/d9/"_s, u"n/D1/"_s, u"n/d01/"_s})
+            m_tree->MakeDir(name);
+        m_view->SelectPath(P(u"n/d9"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QCOMPARE(ChildNames(*m_view->TreeModel(), P(u"n"_s)), (QStringList{u"d01"_s, u"D1"_s, u"d9"_s, u"d10"_s}));
+        m_tree->MakeDir(u"n/d2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(*m_view->TreeModel(), P(u"n"_s)),
+                                  (QStringList{u"d01"_s, u"D1"_s, u"d2"_s, u"d9"_s, u"d10"_s}), 5000);
+    }
+
     // A folder that cannot be read opens without children and loses its button.
     void unreadableFolder()
     {

@@ -55,8 +55,10 @@ private:
         QApplication::sendEvent(m_view->viewport(), &enter);
         QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, modifiers);
         QApplication::sendEvent(m_view->viewport(), &move);
+        m_bMoveTaken = move.isAccepted();
         return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
     }
+    bool m_bMoveTaken = false; // the last move was taken, so letting go would reach the drop
     bool DropAt(QMimeData *data, QPoint pos, Qt::KeyboardModifiers modifiers)
     {
         QDropEvent drop(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, modifiers);
@@ -128,8 +130,12 @@ private Q_SLOTS:
         QCOMPARE(m_view->DropTargetNode(), nullptr);
         if (effect == Qt::IgnoreAction) {
             QCOMPARE(m_tree->List(u"w"_s), before);
-            if (item == u"w/a"_s || item == u"w"_s)
-                QCOMPARE(m_host->Calls(u"ShowError:"_s).size(), 1);
+            // Into itself is told while dragging and on letting go; the own folder is quiet.
+            const bool told = item == u"w/a"_s || item == u"w"_s;
+            QCOMPARE(m_bMoveTaken, told);
+            QCOMPARE(m_host->Calls(u"ShowError:"_s).size(), told ? 1 : 0);
+            if (told)
+                QVERIFY(m_host->Calls(u"ShowStatus:"_s).last().contains(u"into itself"_s));
             return;
         }
         QVERIFY(WaitForOp());
