@@ -132,7 +132,6 @@ private:
     bool Agrees(const FileOpTask &task, int textId, quint32 toAllBit);
     bool AskGeneral(const FileOpTask &task, quint32 error);
     int AskUser(const QString &fileName, const QString &message, bool errorMode);
-    bool MoveFileDirect(const QString &srcPath, const QString &dstPath);
 
     bool PrepareBuffer();
     qint64 BlockSize() const;
