@@ -27,7 +27,7 @@ public:
     void ListDrives(DriveRoot) override {}
     void ClearList() override {}
     void SetListSelectName(const QString &) override {}
-    void ForceListRelist() override {}
+    void FolderChanged(const QString &) override {}
     void UpdateListStatus() override {}
 };
 
