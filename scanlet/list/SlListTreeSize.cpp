@@ -16,10 +16,7 @@
 CSlListTreeSize::CSlListTreeSize(CSlListView &view)
     : m_view(view)
 {
-    connect(&view, &CSlListView::ListingArrived, this, [this](SlListResult &result) {
-        if (m_view.Kind() == LK_FILES_WITH_USE)
-            ApplyFolderSizes(result);
-    });
+    connect(&view, &CSlListView::ListingArrived, this, &CSlListTreeSize::OnListingArrived);
 }
 
 CSlListTreeSize::~CSlListTreeSize()
@@ -32,40 +29,23 @@ bool CSlListTreeSize::Covers(const QString &folder) const
     return m_pTreeSize && m_pTreeSize->FindNode(folder);
 }
 
-void CSlListTreeSize::ApplyFolderSizes(SlListResult &result)
+std::shared_ptr<const CTreeLevelSums> CSlListTreeSize::SumsOf(const QString &folder) const
 {
-    // Kind 1: a folder found in the tree shows its data bytes in KB as its size. The worker's
-    // listing is this view's alone until the model takes it.
-    m_nFolderKB = 0;
-    if (!m_pTreeSize || !result.pList)
-        return;
-    auto &list = const_cast<CSlFindFiles &>(*result.pList);
-    bool any = false;
-    for (qsizetype i = 0; i < list.GetCount(); ++i) {
-        CFindData &entry = list[i];
-        if (!entry.IsDirectory())
-            continue;
-        if (entry.IsLink()) {
-            entry.m_nFileSize = 0; // shown as a folder, but never part of the tree
-            continue;
-        }
-        const CTreeNode *node = m_pTreeSize->FindNode(list.GetFullPath(i));
-        entry.m_nFileSize = node ? node->DataKB() : 0;
-        m_nFolderKB += entry.m_nFileSize;
-        any = true;
-    }
-    if (any && GetColumnInfo(result.nSortColumnKey).nSortKey == SORT_SIZE)
-        result.aOrder = SortRows(list, result.nSortColumnKey, result.bDirection);
-    m_view.Model()->SetUseText([this](qint64 entryIndex) { return UseTextOf(entryIndex); });
+    return m_pTreeSize ? m_pTreeSize->CopyLevel(folder) : nullptr;
 }
 
-QString CSlListTreeSize::UseTextOf(qint64 entryIndex) const
+void CSlListTreeSize::OnListingArrived(SlListResult &result)
 {
-    const auto &list = m_view.Model()->g_fileList;
-    if (!m_pTreeSize || !list || m_view.Kind() != LK_FILES_WITH_USE)
-        return {};
-    const CTreeNode *node = m_pTreeSize->FindNode(list->GetFullPath(entryIndex));
-    return node ? node->UseText() : QString();
+    // Kind 1: the worker put the folders' sizes into the listing and sorted it with them; each
+    // row's use text is made once there, not looked up again on every paint.
+    m_nFolderKB = result.nFolderKB;
+    m_pUseList = result.pList;
+    m_aUseTexts = std::move(result.aUseTexts);
+    m_view.Model()->SetUseText([this](qint64 entryIndex) {
+        const bool shown = m_pUseList && m_view.Model()->g_fileList == m_pUseList
+            && size_t(entryIndex) < m_aUseTexts.size();
+        return shown ? m_aUseTexts[size_t(entryIndex)] : QString();
+    });
 }
 
 bool CSlListTreeSize::IsRunning() const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class CSlFindFiles;
 class CSlListView;
 class CTreeSizeCalc;
 struct SlListResult;
@@ -33,17 +34,21 @@ public:
     quint64 FolderKB() const { return m_nFolderKB; }
     // The cluster size of the last Tree Size, for a Delete to count what it frees; 0 none.
     quint32 Cluster() const { return m_nCluster; }
+    // The sums a listing of folder shows; none when its sizes are not known.
+    std::shared_ptr<const CTreeLevelSums> SumsOf(const QString &folder) const;
     // After a Delete in folder: folder and the folders above it lose the freed amounts.
     void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
 
 private:
-    void ApplyFolderSizes(SlListResult &result);
-    QString UseTextOf(qint64 entryIndex) const;
+    void OnListingArrived(SlListResult &result);
     void OnDone(std::shared_ptr<CTreeNode> node);
 
     CSlListView &m_view;
     std::unique_ptr<CTreeSize> m_pTreeSize;
     CTreeSizeCalc *m_pCalc = nullptr;
     quint64 m_nFolderKB = 0;
+    // The use texts of the listing shown, by entry (made by the listing worker).
+    std::shared_ptr<const CSlFindFiles> m_pUseList;
+    std::vector<QString> m_aUseTexts;
     quint32 m_nCluster = 0;
 };

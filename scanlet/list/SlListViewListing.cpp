@@ -10,6 +10,7 @@
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListExpand.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
@@ -97,6 +98,8 @@ void CSlListView::StartListing(CSlListing::Request request)
     request.mask = m_mask;
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
     request.bDirection = m_bDirection;
+    if (m_nKind == LK_FILES_WITH_USE)
+        request.pFolderSums = m_pTreeSize->SumsOf(request.strPath);
     SetBusy(true);
     // Through the watch's thread, in order with the watch requests.
     m_watch.Run([listing = &m_listing, request] { listing->Start(request); });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/list/SlListing.h"
 
+#include "scanlet/sizes/TreeSize.h"
+
 #include "common/PathText.h"
 #include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
@@ -61,6 +63,9 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     for (const CFindData &entry : *list)
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
+    // Folder sizes before the sort, so a Size order takes them in here, off the UI thread.
+    if (request.pFolderSums)
+        result.nFolderKB = request.pFolderSums->ApplyTo(*list, result.aUseTexts);
     result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection);
     result.aShellInfo.resize(size_t(list->GetCount()));
     result.nSortColumnKey = request.nSortColumnKey;

@@ -11,6 +11,8 @@
 #include "tests/support/TestTree.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void unreadableFolderCountsEmpty();
     void stopIsPrompt();
     void viewShowsSizesAndUse();
+    void sizeOrderIsMadeOffTheUiThread();
     void deleteLowersSizes();
     void folderMadeLaterListsWithoutSizes();
     void bindMountOfSameFileSystemCountsOnce();
@@ -300,6 +303,29 @@ void tst_SizesTreeSize::viewShowsSizesAndUse()
     QVERIFY(window.Show(tree.Path(u"big"_s)));
     QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
     QCOMPARE(text(u"sub"_s, sizeColumn), u"3KB"_s);
+}
+
+void tst_SizesTreeSize::sizeOrderIsMadeOffTheUiThread()
+{
+    // Sizes that run against the names, so neither Size order is the name order.
+    TestTree tree({u"a/f#5000"_s, u"b/f#9000"_s, u"c/f#1000"_s, u"file#3000"_s});
+    ListWindow window;
+    TreatAsDrive(window, tree.Root());
+    QVERIFY(window.Show(tree.Root()));
+    QVERIFY(RunTreeSize(window));
+    QHeaderView *header = window.view->findChild<QTableView *>(u"listDetails"_s)->horizontalHeader();
+    Q_EMIT header->sectionClicked(ColumnPosition(LK_FILES_WITH_USE, CK_SIZE));
+    QTRY_VERIFY(window.Names() == QStringList({u"c"_s, u"a"_s, u"b"_s, u"file"_s})
+                || window.Names() == QStringList({u"b"_s, u"a"_s, u"c"_s, u"file"_s}));
+    const QStringList bySize = window.Names();
+    // The listing of a folder with sizes comes sorted by them from the worker: the UI thread's
+    // sort record (set by every sort run on a thread) stays as it was.
+    const int untouched = -7;
+    g_nSortKey = untouched;
+    QVERIFY(window.Show(tree.Root()));
+    QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
+    QCOMPARE(window.Names(), bySize);
+    QCOMPARE(g_nSortKey, untouched);
 }
 
 void tst_SizesTreeSize::deleteLowersSizes()
