@@ -149,8 +149,8 @@ void tst_Duplicates::answeringNoKeepsSameSizeSelection()
     QVERIFY(window.Show(tree.Root()));
     window.prompt.Queue(IDNO);
     window.view->SelectDuplicates();
+    // No is answered within SelectDuplicates: nothing is left to start afterwards.
     QCOMPARE(window.SelectedNames(), QStringList{u"y"_s});
-    QTest::qWait(100);
     QVERIFY(!IsFileOpRunning());
     QVERIFY(window.infos.isEmpty());
     QVERIFY(!window.view->IsStoppable());
