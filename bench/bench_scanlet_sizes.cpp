@@ -2,6 +2,8 @@
 // Drives Tree Size, Expand Subfolders and Select Duplicate files offscreen for scanlet_sizes.sh:
 //   bench_scanlet_sizes treesize FOLDER [THREADS]   compute FOLDER as a drive; prints the sums
 //   bench_scanlet_sizes treesize-ui FOLDER          the same through the list view; longest UI gap
+//   bench_scanlet_sizes treesize-bysize FOLDER      Tree Size, sort by Size, then one relist of
+//                                                   FOLDER; its longest UI gap
 //   bench_scanlet_sizes expand FOLDER               expanded listing until sorted; longest UI gap
 //   bench_scanlet_sizes dups FOLDER                 expanded listing, then the duplicate search
 //                                                   answered Yes; prints the selected paths
@@ -10,6 +12,7 @@
 #include "scanlet/list/ColumnFit.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlColumns.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
@@ -19,7 +22,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +188,22 @@ int main(int argc, char **argv)
         if (!Listed(app, view, [&] { view.TreeSize(); }))
             return 1;
         std::printf("tree size + relist %lld ms, kind %d, %s\n", clock.elapsed(), view.Kind(), qPrintable(probe.Text()));
+        return 0;
+    }
+    if (mode == QLatin1String("treesize-bysize")) {
+        if (!Listed(app, view, [&] { view.TreeSize(); }))
+            return 1;
+        QHeaderView *header = view.findChild<QTableView *>(QStringLiteral("listDetails"))->horizontalHeader();
+        Q_EMIT header->sectionClicked(ColumnPosition(LK_FILES_WITH_USE, CK_SIZE));
+        GapProbe relist;
+        clock.restart();
+        const qint64 cpu = ThreadCpuNs();
+        if (!Listed(app, view, [&] { view.RefreshFolder(folder); }))
+            return 1;
+        std::printf("relist of %d entries by size %lld ms, UI thread CPU %.1f ms, first %s %s, %s\n",
+                    view.Model()->rowCount(), clock.elapsed(), double(ThreadCpuNs() - cpu) / 1e6, qPrintable(view.Model()->index(0, 0).data().toString()),
+                    qPrintable(view.Model()->index(0, header->logicalIndex(ColumnPosition(LK_FILES_WITH_USE, CK_SIZE))).data().toString()),
+                    qPrintable(relist.Text()));
         return 0;
     }
     if (!Listed(app, view, [&] { view.ToggleExpandSubfolders(); }))

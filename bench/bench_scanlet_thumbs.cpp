@@ -6,6 +6,7 @@
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListThumbs.h"
 #include "scanlet/list/SlListView.h"
 
 #include <QAbstractItemView>
@@ -96,7 +97,7 @@ int Open(QApplication &app, const QString &folder, const QString &cacheRoot)
     settings.m_nViewStyle = 0;
     QuietHost host;
     CSlListView view(settings, host);
-    view.SetThumbCacheRoot(cacheRoot);
+    view.Thumbs()->SetCacheRoot(cacheRoot);
     view.resize(1000, 700);
     view.show();
     view.SetViewMode(2);
@@ -124,7 +125,7 @@ int Open(QApplication &app, const QString &folder, const QString &cacheRoot)
             visible = VisibleRows(view);
         if (firstScreen < 0 && std::all_of(visible.begin(), visible.end(), [&](int row) { return HasImage(view, row); }))
             firstScreen = now;
-        if (all < 0 && !view.ThumbLoader()->IsRunning())
+        if (all < 0 && !view.Thumbs()->Loader()->IsRunning())
             all = now;
     });
     QObject::connect(&view, &CSlListView::ListingDone, [&](bool) { listed = clock.nsecsElapsed(); });

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/archive/SlExtractJob.h"
 
-#include <QMutex>
-#include <thread>
+using namespace Qt::StringLiterals;
 
-// receiver is cleared when the owner goes; posting happens under the lock.
+// What the running extractions share with the job; they keep it after the job has gone.
 struct CSlExtractJob::Shared {
-    QMutex mutex;
-    CSlExtractJob *pReceiver = nullptr; // under mutex
     std::atomic_int nCancel{0};
     std::atomic_int nRunning{0};
 };
@@ -16,28 +13,23 @@ CSlExtractJob::CSlExtractJob(QObject *parent)
     : QObject(parent)
     , m_pShared(std::make_shared<Shared>())
 {
-    m_pShared->pReceiver = this;
 }
 
 CSlExtractJob::~CSlExtractJob()
 {
-    QMutexLocker lock(&m_pShared->mutex);
-    m_pShared->pReceiver = nullptr;
-    m_pShared->nCancel.store(1);
+    m_pShared->nCancel.store(1); // the mailbox drops what they still post
 }
 
 void CSlExtractJob::Start(const ExtractRequest &request, int tag)
 {
     m_pShared->nRunning.fetch_add(1);
-    std::thread([shared = m_pShared, request, tag] {
+    const std::shared_ptr<CWorkerTicket> ticket = m_mailbox.Ticket();
+    StartWorkerThread(u"sl-extract"_s, [this, shared = m_pShared, ticket, request, tag] {
         const ExtractResult result = ExtractArchive(request, &shared->nCancel);
         shared->nRunning.fetch_sub(1);
-        QMutexLocker lock(&shared->mutex);
-        if (CSlExtractJob *receiver = shared->pReceiver)
-            QMetaObject::invokeMethod(receiver, [receiver, request, result, tag] {
-                Q_EMIT receiver->Finished(request, result, tag);
-            }, Qt::QueuedConnection);
-    }).detach();
+        // this is reached only through the ticket, which drops the post once the job is gone.
+        ticket->Post([this, request, result, tag] { Q_EMIT Finished(request, result, tag); });
+    });
 }
 
 int CSlExtractJob::Running() const

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "scanlet/archive/ArchiveExtract.h"
 
 #include <QObject>
 #include <memory>
 
-// Runs extractions on worker threads and reports each result on the owner's thread. The owner
-// never waits: when it goes, running extractions are cancelled (a file being written is
-// removed) and their results dropped.
+// Runs extractions on worker threads and reports each result on the owner's thread through the
+// job's mailbox. The owner never waits: when it goes, running extractions are cancelled (a file
+// being written is removed) and their results dropped.
 class CSlExtractJob : public QObject
 {
     Q_OBJECT
@@ -28,4 +29,5 @@ public:
 
 private:
     std::shared_ptr<Shared> m_pShared;
+    CWorkerMailbox m_mailbox{this};
 };

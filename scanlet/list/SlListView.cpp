@@ -5,9 +5,15 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlListArchives.h"
+#include "scanlet/list/SlListDragDrop.h"
+#include "scanlet/list/SlListDuplicates.h"
+#include "scanlet/list/SlListExpand.h"
 #include "scanlet/list/SlIconDelegate.h"
 #include "scanlet/list/SlListKeys.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListThumbs.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QDesktopServices>
@@ -120,11 +126,11 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
         SetupView(view);
     AttachModel(ItemView());
 
-    m_pStack = new QStackedLayout(this);
-    m_pStack->setContentsMargins(0, 0, 0, 0);
-    m_pStack->addWidget(m_pIcons);
-    m_pStack->addWidget(m_pDetails);
-    m_pStack->setCurrentIndex(m_nViewMode);
+    auto *stack = new QStackedLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_pIcons);
+    stack->addWidget(m_pDetails);
+    stack->setCurrentIndex(m_nViewMode);
 
     connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] {
         UpdateStatus();
@@ -133,19 +139,28 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     connect(&m_listing, &CSlListing::Listed, this, &CSlListView::OnListed);
     connect(&m_listing, &CSlListing::Sorted, this, &CSlListView::OnSorted);
     connect(&m_listing, &CSlListing::DriveSpace, this, &CSlListView::OnDriveSpace);
-    SetupThumbnails();
+
+    m_pThumbs = std::make_unique<CSlListThumbs>(*this);
+    m_pArchives = std::make_unique<CSlListArchives>(*this);
+    connect(m_pArchives.get(), &CSlListArchives::ExtractDone, this, &CSlListView::ExtractDone);
+    m_pTreeSize = std::make_unique<CSlListTreeSize>(*this);
+    m_pExpand = std::make_unique<CSlListExpand>(*this);
+    m_pDuplicates = std::make_unique<CSlListDuplicates>(*this);
+    m_pDragDrop = std::make_unique<CSlListDragDrop>(*this);
 }
 
 CSlListView::~CSlListView()
 {
     SaveColumns();
     m_pModel->SetCommit({});
-    m_pLoader->Stop();
-    // ~QWidget lays out the item views once more while it deletes them; their scroll bars
-    // must not call back into this half-destroyed view.
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
-                                    static_cast<QAbstractItemView *>(m_pDetails)})
-        disconnect(view->verticalScrollBar(), nullptr, this, nullptr);
+    // ~QWidget lays out the item views once more while it deletes them: the features (which
+    // follow their scroll bars) go first, so nothing calls into a half-destroyed view.
+    m_pDragDrop.reset();
+    m_pDuplicates.reset();
+    m_pExpand.reset();
+    m_pTreeSize.reset();
+    m_pArchives.reset();
+    m_pThumbs.reset();
 }
 
 void CSlListView::AttachModel(QAbstractItemView *view)
@@ -193,7 +208,7 @@ QAbstractItemView *CSlListView::ItemView() const
 
 bool CSlListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FilterDragDrop(watched, event))
+    if (m_pDragDrop && m_pDragDrop->Filter(watched, event))
         return true;
     if (event->type() == QEvent::KeyPress && (watched == m_pDetails || watched == m_pIcons)) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -277,7 +292,7 @@ void CSlListView::SetViewMode(int mode)
         ApplyColumns();
         SetSortIndicator();
     }
-    m_pStack->setCurrentIndex(m_nViewMode == 1 ? 1 : 0);
+    static_cast<QStackedLayout *>(layout())->setCurrentIndex(m_nViewMode == 1 ? 1 : 0);
     if (hadFocus)
         ItemView()->setFocus();
     const QModelIndex current = m_pSelection->currentIndex();
@@ -286,8 +301,7 @@ void CSlListView::SetViewMode(int mode)
     if (wasThumbnails != IsThumbnailMode()) {
         // Entering or leaving thumbnails lists the folder again; large icons and details
         // only show the same items another way.
-        ApplyThumbnailLook();
-        UpdateThumbList();
+        Q_EMIT ThumbnailModeChanged();
         if (m_nKind != LK_DRIVES) // drive items have no pictures to load
             ShowFolder();
     }
@@ -324,11 +338,11 @@ void CSlListView::OnHeaderClicked(int column)
 void CSlListView::Resort()
 {
     const std::shared_ptr<const CSlFindFiles> list = m_pModel->g_fileList;
-    if (!list || m_pExpandList)
+    if (!list || m_pExpand->IsGrowing())
         return; // Expand Subfolders: a growing listing is sorted once it is complete
     ++m_nSortGeneration;
     const int key = m_pModel->ColumnKey(m_nSortColumn);
-    auto use = key == CK_USE ? std::make_shared<const SlUseValues>(UseValuesOf(*list)) : nullptr;
+    auto use = key == CK_USE ? m_pTreeSize->UsePercentsOf(list) : nullptr;
     if (list->GetCount() <= INLINE_SORT_MAX)
         ApplyOrder(SortRows(*list, key, m_bDirection, use.get()));
     else
@@ -351,21 +365,11 @@ void CSlListView::ApplyOrder(SlRowOrder order)
     const qint64 current = m_pModel->EntryIndex(m_pSelection->currentIndex().row());
     m_pModel->SetOrder(std::move(order));
     const std::vector<qint32> rowOf = m_pModel->RowsOfEntries();
-    QList<int> rows;
+    std::vector<int> rows;
     for (qint64 entry : selected)
         if (entry >= 0)
-            rows.append(rowOf[size_t(entry)]);
-    std::sort(rows.begin(), rows.end());
-    QItemSelection selection;
-    const int lastColumn = m_pModel->columnCount() - 1;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        selection.select(m_pModel->index(rows[i], 0), m_pModel->index(rows[j], lastColumn));
-        i = j + 1;
-    }
-    m_pSelection->select(selection, QItemSelectionModel::ClearAndSelect);
+            rows.push_back(rowOf[size_t(entry)]);
+    SelectSortedRows(rows);
     if (current >= 0) {
         const QModelIndex index = m_pModel->index(rowOf[size_t(current)], 0);
         m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);

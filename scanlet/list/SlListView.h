@@ -4,43 +4,39 @@
 #include "scanlet/list/DriveRoots.h"
 #include "scanlet/list/SlChangeWatch.h"
 #include "scanlet/list/SlColumns.h"
-#include "scanlet/archive/SlExtractJob.h"
 #include "scanlet/archive/SlFileMask.h"
-#include "scanlet/fileops/SlDragSession.h"
 #include "scanlet/fileops/SlFileOpJob.h"
 #include "scanlet/list/SlListing.h"
-#include "scanlet/thumbs/SlThumbLoader.h"
-#include "scanlet/sizes/TreeSize.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class CSlExpandListing;
+class CSlListArchives;
+class CSlListDragDrop;
+class CSlListDuplicates;
+class CSlListExpand;
 class CSlListModel;
-class CTreeSizeCalc;
-class QTimer;
-struct SlExpandBatch;
+class CSlListThumbs;
+class CSlListTreeSize;
+class CTreeSize;
 class IListHost;
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
-class QDragMoveEvent;
-class QDropEvent;
 class QMenu;
-class QStackedLayout;
 class QTableView;
-class QTemporaryDir;
+class QTimer;
 struct CListSettings;
+struct FindDataPair;
 
 // The browser's file list: a details view and a large-icon view over one model and one
 // selection. Listing runs on a worker (CSlListing); the view shows the result in one swap.
-// Everything here runs on the UI thread.
+// Each feature that decorates the list (thumbnails, archives, folder sizes, Expand Subfolders,
+// duplicates, drag and drop) is a class of its own that the view owns and forwards to; they
+// follow the listing through the signals below. Everything here runs on the UI thread.
 class CSlListView : public QWidget
 {
     Q_OBJECT
@@ -85,8 +81,8 @@ public:
     bool IsBusy() const { return m_bBusy; }
     // The shown folder changed and PollChanges has not looked yet.
     bool IsChangePending() const { return m_watch.IsChangePending(); }
-    bool IsStoppable() const { return m_bStoppable; }
-    bool IsExpandSubfolders() const { return m_bExpandSubfolders; }
+    bool IsStoppable() const;
+    bool IsExpandSubfolders() const;
     int SelectedCount() const;
     bool CanRename() const;
     QString CurrentFolder() const { return m_strCurrentFolder; }
@@ -107,27 +103,31 @@ public:
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     const Hooks &CurrentHooks() const { return m_hooks; }
 
-    // Archives (SlListViewArchive.cpp).
-    // Extract Here: the selected archives, each into a folder of its name beside it; in an
-    // archive listing the whole shown archive (not while the focused list has a selection).
-    void ExtractHere();
-    bool CanExtractHere() const;
-    int ExtractsRunning() const;
-    // Icons and thumbnails.
     bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
-    CSlThumbLoader *ThumbLoader() const { return m_pLoader; }
-    // The thumbnail cache (the desktop's by default).
-    void SetThumbCacheRoot(const QString &root) { m_strThumbCacheRoot = root; }
-    QString ThumbCacheRoot() const { return m_strThumbCacheRoot; }
-    // At most this many pictures are kept; those farthest from the screen are dropped and
-    // made again (from the cache) when they are scrolled to.
-    void SetMaxTiles(int count) { m_nMaxTiles = count; }
+
+    // The features.
+    CSlListThumbs *Thumbs() const { return m_pThumbs.get(); }
+    CSlListArchives *Archives() const { return m_pArchives.get(); }
+    CSlListTreeSize *TreeSizes() const { return m_pTreeSize.get(); }
+    CSlListDragDrop *DragDrop() const { return m_pDragDrop.get(); }
+
+    // The frame's commands that belong to a feature.
+    void ExtractHere();                   // the selected archives, or the one shown
+    bool CanExtractHere() const;
 
 Q_SIGNALS:
     // A listing was shown (or failed); for whoever waits for the list to settle.
     void ListingDone(bool ok);
     // An extraction ended and was reported (clean: nothing refused, nothing failed).
     void ExtractDone(bool clean);
+    // For the features: a new listing replaces the one shown (its late results are dropped)...
+    void ListingStarted();
+    // ...its result is in, before the model takes it (result may still be changed)...
+    void ListingArrived(SlListResult &result);
+    // ...and the model shows it.
+    void ListingShown();
+    // Thumbnails were turned on or off.
+    void ThumbnailModeChanged();
 
     // File operations, drag and drop, clipboard (SlListViewFileOps.cpp, SlListViewDrop.cpp).
 public:
@@ -139,35 +139,21 @@ public:
     QStringList SelectedPaths() const;
     // An operation this view started has not reported back yet.
     bool IsFileOpBusy() const { return m_pFileOpJob->IsBusy(); }
-    int DropHighlightRow() const { return m_nDropRow; }
 
 private:
-    bool FilterDragDrop(QObject *watched, QEvent *event);
-    QAbstractItemView *ViewOfViewport(QObject *watched) const;
-    void StartFileDrag(QAbstractItemView *view);
-    // The drop's target folder at pos (a folder item, else the shown folder) and its effect;
-    // refusal: Qt::IgnoreAction with the reason in refusal.
-    Qt::DropAction DropEffectAt(QAbstractItemView *view, const QPointF &pos, Qt::KeyboardModifiers modifiers,
-                                Qt::DropActions possible, QString &target, QString &refusal);
-    void OnDragMove(QAbstractItemView *view, QDragMoveEvent *event);
-    void OnDrop(QAbstractItemView *view, QDropEvent *event);
-    void SetDropRow(QAbstractItemView *view, int row);
     bool StartListFileOp(int operation, const QStringList &paths, const QString &target,
                          const QHash<QString, quint32> &confirmedKinds = {});
     void OnFileOpDone(int operation, bool anyDone, bool canceled);
     void SetOpCursor(bool busy);
     void AddFileOpActions(QMenu &menu, int where);
+    // Duplicate files: the content comparison of pairs in folder, on this view's job; false
+    // when another operation runs. EndCompare lets go of the pairs.
+    bool StartCompare(const QString &folder, std::vector<FindDataPair> pairs);
+    void EndCompare();
 
-    CSlDragSession m_drag{DROP_ON_LIST};  // the drag over the view
-    QPoint m_dragPressPos{-1, -1};        // left button press on an item; (-1,-1) none
-    int m_nDropRow = -1;
-    QWidget *m_pDropHighlight = nullptr;
-    bool m_bDragSourceHere = false;
     CSlFileOpJob *m_pFileOpJob = nullptr;
-    bool m_bClearCutOnDone = false;       // a cut's paste: the clipboard empties once moved
 
-    // Folder sizes, Expand Subfolders and duplicate files (SlListViewSizes.cpp,
-    // SlListViewExpand.cpp, SlListViewDuplicates.cpp).
+    // Folder sizes, Expand Subfolders and duplicate files.
 public:
     void TreeSize();                      // 32801: sizes of every folder of the shown file system
     void ToggleExpandSubfolders();        // 32808
@@ -175,45 +161,17 @@ public:
     void SelectDuplicates();              // 32816
     bool CanSelectDuplicates() const;
     bool IsSizesKnown() const { return m_nKind == LK_FILES_WITH_USE; }
-    bool IsTreeSizeRunning() const;
-    const CTreeSize *FolderSizes() const { return m_pTreeSize.get(); }
-    // After a Delete in folder: folder and the folders above it lose the freed amounts.
-    void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
+    const CTreeSize *FolderSizes() const;
 
 private:
     ListKind ListKindFor(const QString &folder) const;
-    void ApplyFolderSizes(SlListResult &result);
-    QString UseTextOf(qint64 entryIndex) const;
-    SlUseValues UseValuesOf(const CFindFiles &list) const;
     QString StoppableStatus() const;
     void SetStoppable(bool stoppable);
-    void OnTreeSizeDone(std::shared_ptr<CTreeNode> node);
-    void StartExpanded();
-    void OnExpandBatch(const std::shared_ptr<SlExpandBatch> &batch);
-    void EndExpanded(const SlExpandBatch &last);
-    void StopExpandedWalk();
-    void SelectEntries(const std::vector<qint64> &entries);
-    void StartDuplicateHashes(std::vector<qint64> entries);
-    void OnDuplicateHashes(quint64 generation, std::shared_ptr<std::vector<quint64>> hashes);
-    void StartDuplicateCompare(const std::vector<quint64> &hashes);
-    void OnDuplicatesCompared(bool anyDone, bool canceled);
-    void FinishDuplicates();
+    // Stoppable work ended, unless Tree Size or the duplicate search still runs.
+    void EndStoppableUnlessRunning();
 
-    std::unique_ptr<CTreeSize> m_pTreeSize;
-    CTreeSizeCalc *m_pTreeCalc = nullptr;
-    CSlExpandListing *m_pExpand = nullptr;
-    QTimer *m_pStoppableTimer = nullptr;   // status texts while stoppable work runs
-    std::shared_ptr<CSlFindFiles> m_pExpandList; // the growing expanded listing; none when done
-    QString m_strExpandPrefix;
-    quint64 m_nExpandGeneration = 0;
-    quint64 m_nFolderKB = 0;               // the folders' kilobytes of a kind-1 listing
-    quint32 m_nTreeCluster = 0;            // cluster size of the last Tree Size
-    // The duplicate search: the listing its pairs point into, and its phase.
-    std::shared_ptr<const CSlFindFiles> m_pDupList;
-    std::vector<qint64> m_aDupChain;       // first walk's same-size files, by size
-    std::shared_ptr<std::atomic_int> m_pDupStop;
-    quint64 m_nDupGeneration = 0;
-    bool m_bDupHashing = false;
+    // Status texts while stoppable work runs: it runs exactly while there is such work.
+    QTimer *m_pStoppableTimer = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -230,6 +188,10 @@ private:
                   const std::shared_ptr<SlRowOrder> &order);
     void ShowMenuAt(const QPoint &globalPos);
     void OnListed(const std::shared_ptr<SlListResult> &result);
+    // Lists the pending folder again, even when it is the one shown.
+    void Relist();
+    // Selects the entry named by SetSelectName (if listed) and forgets the name.
+    void SelectPendingName();
     void ShowListing(SlListResult &result);
     void OnDriveSpace(quint64 generation, int index, const QString &total, const QString &free,
                       const QString &cluster);
@@ -247,20 +209,10 @@ private:
     QList<int> SelectedRows() const;
     int FirstSelectedRow() const;
     void SelectRow(int row);
+    // Selects exactly rows (ascending), as few ranges as there are runs of adjacent rows.
+    void SelectSortedRows(const std::vector<int> &rows);
     void ShowError(const QString &text);
     void BuildContextMenu(QMenu &menu, const QList<int> &rows);
-
-    // Icons and thumbnails (SlListViewThumbs.cpp).
-    void SetupThumbnails();
-    void ApplyThumbnailLook();
-    void StartLoader(bool screenOnly = false);
-    void DropFarTiles();
-    void OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results);
-    void ServeVisibleLater();
-    void ServeVisibleFirst();
-    std::vector<qint32> VisibleEntries() const;
-    void UpdateThumbList();
-    std::vector<qint32> ReuseThumbnails();
 
     Hooks m_hooks;
     CListSettings &m_settings;
@@ -269,16 +221,6 @@ private:
     QItemSelectionModel *m_pSelection = nullptr;
     QTableView *m_pDetails = nullptr;
     QListView *m_pIcons = nullptr;
-    QStackedLayout *m_pStack = nullptr;
-    // Archives: entries opened from the archive shown are extracted into a private temporary
-    // folder, removed with the view.
-    bool OpenArchiveItem(int row);
-    void StartExtract(const QString &archive);
-    void OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag);
-    QString TempFolderFor();
-    CSlExtractJob *m_pExtract = nullptr;
-    std::shared_ptr<QTemporaryDir> m_pTempDir;
-    int m_nTempCount = 0;
 
     CSlListing m_listing;
     CSlChangeWatch m_watch;
@@ -298,26 +240,21 @@ private:
     bool m_bDirection = false;
     bool m_bBusy = false;
     bool m_bUnsorted = false;
-    bool m_bStoppable = false;
-    bool m_bExpandSubfolders = false;
     bool m_bNewFolder = false;
     bool m_bEditing = false;    // an inline editor is open (editing starts only in EditRow)
     bool m_bReedit = false;     // a failed creation puts the placeholder back into editing
 
-    // Icons and thumbnails.
-    CSlThumbLoader *m_pLoader = nullptr;
-    QString m_strThumbCacheRoot;
-    int m_nMaxTiles = 3000;
-    bool m_bServePending = false; // a scroll asked the loader to serve the screen next
-    // The tiles of the folder shown, by full path, so that listing it again (a file changed)
-    // shows them at once instead of generic tiles until the loader has been round.
-    struct ThumbMemo {
-        quint64 ftLastWrite = 0;
-        quint64 nSize = 0;
-        QIcon tile;
-    };
-    QHash<QString, ThumbMemo> m_thumbMemo;
-    QString m_strMemoFolder;
-    std::vector<qint32> m_aTiled;  // entries showing a picture of their own
-    bool m_bTilesDropped = false;  // some were dropped: scrolling may need them again
+    // The features; made after the view's parts and destroyed before them.
+    friend class CSlListArchives;
+    friend class CSlListDragDrop;
+    friend class CSlListDuplicates;
+    friend class CSlListExpand;
+    friend class CSlListThumbs;
+    friend class CSlListTreeSize;
+    std::unique_ptr<CSlListThumbs> m_pThumbs;
+    std::unique_ptr<CSlListArchives> m_pArchives;
+    std::unique_ptr<CSlListTreeSize> m_pTreeSize;
+    std::unique_ptr<CSlListExpand> m_pExpand;
+    std::unique_ptr<CSlListDuplicates> m_pDuplicates;
+    std::unique_ptr<CSlListDragDrop> m_pDragDrop;
 };

@@ -8,7 +8,9 @@
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpRules.h"
+#include "scanlet/list/SlListDuplicates.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
@@ -56,7 +58,7 @@ bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const
                                   const QHash<QString, quint32> &confirmedKinds)
 {
     // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
-    const quint32 cluster = operation == FO_DELETE && IsSizesKnown() ? m_nTreeCluster : 0;
+    const quint32 cluster = operation == FO_DELETE && IsSizesKnown() ? m_pTreeSize->Cluster() : 0;
     if (!m_pFileOpJob->Start(operation, paths, target, cluster, confirmedKinds)) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
         return false;
@@ -82,16 +84,14 @@ void CSlListView::OnFileOpDone(int operation, bool anyDone, bool canceled)
     // Duplicate files: a comparison reports its result instead of listing again.
     if (operation == FO_COMPARE) {
         MarkDifferingCandidates(GetFileOpRequest());
-        OnDuplicatesCompared(anyDone, canceled);
+        m_pDuplicates->OnCompared(anyDone, canceled);
         return;
     }
     // Folder sizes: the folders of a Delete lose what it freed.
     const FileOpRequest &request = GetFileOpRequest();
     if (anyDone && operation == FO_DELETE && request.nClusterSize)
-        SubtractDeleted(m_strCurrentFolder, request.nAllocDone, request.nBytesDone);
+        m_pTreeSize->SubtractDeleted(m_strCurrentFolder, request.nAllocDone, request.nBytesDone);
     if (anyDone) {
-        if (m_bClearCutOnDone && !canceled)
-            QGuiApplication::clipboard()->clear();
         // The same place in the list after it is read again.
         const int top = ItemView()->verticalScrollBar()->value();
         connect(this, &CSlListView::ListingDone, this, [this, top] {
@@ -102,7 +102,6 @@ void CSlListView::OnFileOpDone(int operation, bool anyDone, bool canceled)
         if (!m_host.RefreshAfterFileOp())
             ShowFolder();
     }
-    m_bClearCutOnDone = false;
     m_host.UpdateCommands();
 }
 
@@ -134,8 +133,13 @@ void CSlListView::Paste()
         ShowError(FormatPrintf(LoadSlString(IDS_SL_INTO_ITSELF), {inside}));
         return;
     }
-    if (StartListFileOp(cut ? FO_MOVE : FO_COPY, paths, m_strCurrentFolder))
-        m_bClearCutOnDone = cut;
+    if (StartListFileOp(cut ? FO_MOVE : FO_COPY, paths, m_strCurrentFolder) && cut) {
+        // A cut's paste: the clipboard empties once the files have moved.
+        connect(m_pFileOpJob, &CSlFileOpJob::finished, this, [](int, bool anyDone, bool canceled) {
+            if (anyDone && !canceled)
+                QGuiApplication::clipboard()->clear();
+        }, Qt::SingleShotConnection);
+    }
 }
 
 // where: 0 before Copy (Cut), 1 after Copy (Paste), 2 after Rename (Delete).
@@ -159,4 +163,20 @@ void CSlListView::AddFileOpActions(QMenu &menu, int where)
         break;
     }
     }
+}
+
+bool CSlListView::StartCompare(const QString &folder, std::vector<FindDataPair> pairs)
+{
+    if (!m_pFileOpJob->StartCompare(folder, std::move(pairs)))
+        return false;
+    SetOpCursor(true);
+    m_host.UpdateCommands();
+    return true;
+}
+
+void CSlListView::EndCompare()
+{
+    FileOpRequest &request = GetFileOpRequest();
+    if (request.pOwner == m_pFileOpJob && request.nOperation == FO_COMPARE && !IsFileOpRunning())
+        request.aPairs.clear();
 }

@@ -8,7 +8,9 @@
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlListExpand.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
@@ -39,14 +41,14 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     // An archive lists as kind 4 with Expand Subfolders off; otherwise Expand Subfolders and
     // folder sizes choose the kind.
     if (archive)
-        m_bExpandSubfolders = false;
+        m_pExpand->SetOn(false);
     const ListKind kind = archive ? LK_ARCHIVE : ListKindFor(m_strPendingPath);
     if (m_nKind != kind)
         SetListKind(kind);
     else if (m_strPendingPath != m_strCurrentFolder || kind == LK_EXPANDED)
         m_pModel->Clear(); // another folder: the old entries go at once
     if (kind == LK_EXPANDED) {
-        StartExpanded();
+        m_pExpand->Start();
         return;
     }
     CSlListing::Request request;
@@ -55,6 +57,12 @@ void CSlListView::ShowFolder(const std::optional<QString> &path, bool byPath)
     request.strArchivePath = archivePath;
     request.strArchiveFolder = archiveFolder;
     StartListing(request);
+}
+
+void CSlListView::Relist()
+{
+    m_bForceRelist = true;
+    ShowFolder();
 }
 
 void CSlListView::RefreshFolder(const QString &path)
@@ -85,13 +93,14 @@ void CSlListView::ShowDrives(DriveRoot root)
 
 void CSlListView::StartListing(CSlListing::Request request)
 {
-    m_pLoader->Stop(); // icons and thumbnails: a run never outlives its listing
-    StopExpandedWalk(); // Expand Subfolders: a growing listing ends here
+    Q_EMIT ListingStarted();
     request.nGeneration = ++m_nGeneration;
     request.mask = m_mask;
     request.bHideDotFiles = !(m_settings.m_nViewStyle & VIEWSTYLE_SHOW_HIDDEN);
     request.nSortColumnKey = std::max(0, m_pModel->ColumnKey(m_nSortColumn));
     request.bDirection = m_bDirection;
+    if (m_nKind == LK_FILES_WITH_USE)
+        request.pFolderSums = m_pTreeSize->SumsOf(request.strPath);
     SetBusy(true);
     // Through the watch's thread, in order with the watch requests.
     m_watch.Run([listing = &m_listing, request] { listing->Start(request); });
@@ -151,10 +160,9 @@ void CSlListView::OnListed(const std::shared_ptr<SlListResult> &result)
         Q_EMIT ListingDone(false);
         return;
     }
-    if (m_nKind == LK_FILES_WITH_USE)
-        ApplyFolderSizes(*result); // folder sizes
+    Q_EMIT ListingArrived(*result);
     ShowListing(*result);
-    StartLoader(); // icons and thumbnails
+    Q_EMIT ListingShown();
     m_strSelectName.clear();
     UpdateStatus();
     m_host.UpdateCommands();

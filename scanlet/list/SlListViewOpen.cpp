@@ -7,6 +7,7 @@
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/list/SlListArchives.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlStrings.h"
 
@@ -51,7 +52,7 @@ void CSlListView::OpenItem(int row)
         m_host.NavigateTo(m_pModel->FullPath(row));
         return;
     }
-    if (OpenArchiveItem(row))
+    if (m_pArchives->OpenItem(row))
         return;
     if (!OpenFile(row) && m_hooks.showError)
         m_hooks.showError(this, FormatPrintf(LoadSlString(IDS_SL_OPEN_NO_APP), {entry->GetName()}));

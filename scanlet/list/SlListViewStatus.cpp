@@ -7,6 +7,7 @@
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
@@ -59,6 +60,32 @@ void CSlListView::SelectRow(int row)
     ItemView()->scrollTo(index);
 }
 
+void CSlListView::SelectSortedRows(const std::vector<int> &unsortedRows)
+{
+    std::vector<int> rows = unsortedRows;
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    const int lastColumn = m_pModel->columnCount() - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.select(m_pModel->index(rows[i], 0), m_pModel->index(rows[j], lastColumn));
+        i = j + 1;
+    }
+    m_pSelection->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void CSlListView::SelectPendingName()
+{
+    if (m_strSelectName.isEmpty())
+        return;
+    const int row = m_pModel->RowOfName(m_strSelectName);
+    if (row >= 0)
+        SelectRow(row);
+    m_strSelectName.clear();
+}
+
 bool CSlListView::CanRename() const
 {
     return m_nKind >= 0 && m_nKind != LK_DRIVES && SelectedCount() == 1;
@@ -101,7 +128,7 @@ void CSlListView::UpdateStatus()
     const int rows = m_pModel->EntryRowCount();
     QString text;
     // Expand Subfolders, Tree Size and the duplicate search report their progress.
-    if (m_bStoppable) {
+    if (IsStoppable()) {
         m_host.ShowStatus(StoppableStatus());
         m_host.ShowFreeSpace({});
         return;
@@ -116,7 +143,7 @@ void CSlListView::UpdateStatus()
         quint64 folderKB = 0;
         if (selected.isEmpty()) {
             bytes = m_nFileBytes;
-            folderKB = m_nKind == LK_FILES_WITH_USE ? m_nFolderKB : 0; // folder sizes
+            folderKB = m_nKind == LK_FILES_WITH_USE ? m_pTreeSize->FolderKB() : 0; // folder sizes
         } else {
             for (int row : selected) {
                 const CFindData *entry = m_pModel->EntryAt(row);
@@ -132,6 +159,6 @@ void CSlListView::UpdateStatus()
             : FormatPrintf(LoadSlString(IDS_SL_OBJECTS_SELECTED), {QString::number(selected.size()), FormatNumber(totalKB)});
     }
     m_host.ShowStatus(text);
-    const bool showFree = !m_bStoppable && m_nKind != LK_DRIVES && m_nKind != LK_ARCHIVE;
+    const bool showFree = !IsStoppable() && m_nKind != LK_DRIVES && m_nKind != LK_ARCHIVE;
     m_host.ShowFreeSpace(showFree ? m_strFreeSpace : QString());
 }

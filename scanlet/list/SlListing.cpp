@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/list/SlListing.h"
 
+#include "scanlet/sizes/TreeSize.h"
+
 #include "common/PathText.h"
 #include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
@@ -62,7 +64,11 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     for (const CFindData &entry : *list)
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
-    result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection);
+    // Folder sizes before the sort, so a Size order takes them in here, off the UI thread.
+    if (request.pFolderSums)
+        result.nFolderKB = request.pFolderSums->ApplyTo(*list, result.aUseTexts, result.aUsePercents);
+    result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection,
+                             request.pFolderSums ? &result.aUsePercents : nullptr);
     result.aShellInfo.resize(size_t(list->GetCount()));
     result.nSortColumnKey = request.nSortColumnKey;
     result.bDirection = request.bDirection;

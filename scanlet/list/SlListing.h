@@ -11,6 +11,8 @@
 #include <QObject>
 #include <memory>
 
+struct CTreeLevelSums;
+
 // What one listing pass produced. Made by the worker; the list view takes its parts over.
 struct SlListResult {
     quint64 nGeneration = 0;
@@ -28,6 +30,10 @@ struct SlListResult {
     QList<DriveItem> aDrives;
     // Archive listings: libarchive's text when the archive could not be read.
     QString strErrorText;
+    // Folder sizes (kind 1): the folders' kilobytes together, and each entry's use text.
+    quint64 nFolderKB = 0;
+    std::vector<QString> aUseTexts;
+    SlUseValues aUsePercents;
 };
 
 // The listing worker. Each request bumps a generation; a request while a pass runs sets that
@@ -53,6 +59,8 @@ public:
         bool bHideDotFiles = false; // names beginning with '.' are left out
         int nSortColumnKey = 0;
         bool bDirection = false;
+        // Folder sizes: the sums of the folder's subfolders, shown (and sorted by) with the listing.
+        std::shared_ptr<const CTreeLevelSums> pFolderSums;
     };
 
     explicit CSlListing(QObject *parent = nullptr);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "common/platform/FolderWatch.h"
 #include "common/platform/MountTable.h"
 #include "scanlet/fileops/SlDragSession.h"
@@ -159,4 +160,6 @@ private:
     QString m_strTarget;
     quint64 m_nWalkWaitsFor = 0;
     bool m_bRetried = false;
+    // The archives of a folder, read when an archive node is double-clicked.
+    CWorkerMailbox m_archiveMailbox{this};
 };

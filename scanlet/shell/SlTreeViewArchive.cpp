@@ -8,8 +8,9 @@
 #include "scanlet/archive/Archiver.h"
 #include "scanlet/shell/SlTreeModel.h"
 
-#include <QThread>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,13 +61,11 @@ void CSlTreeView::OnArchiveDoubleClicked(const QModelIndex &index)
         return;
     const QString folder = node->pParent->strPath;
     // The folder is read on a thread of its own; a tree that is gone by then hears nothing.
-    auto names = std::make_shared<QStringList>();
-    QThread *thread = QThread::create([names, folder] { *names = ArchivesIn(folder); });
-    connect(thread, &QThread::finished, this, [this, names, parentId = node->pParent->nId, clickedId = node->nId] {
-        PlaceArchives(parentId, clickedId, *names);
+    StartWorkerThread(u"sl-tree-archives"_s, [this, ticket = m_archiveMailbox.Ticket(), folder,
+                                              parentId = node->pParent->nId, clickedId = node->nId] {
+        const QStringList names = ArchivesIn(folder);
+        ticket->Post([this, names, parentId, clickedId] { PlaceArchives(parentId, clickedId, names); });
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 void CSlTreeView::PlaceArchives(quint64 parentId, quint64 clickedId, const QStringList &names)

@@ -94,7 +94,7 @@ quint64 HashOne(const QString &path, QByteArray &buffer, qint64 entry)
 } // namespace
 
 std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
-                                     const std::atomic_int &stop, int threads)
+                                     const std::atomic_bool &stop, int threads)
 {
     std::vector<quint64> hashes(entries.size(), 0);
     if (threads <= 0)

@@ -37,4 +37,4 @@ constexpr qint64 DUP_FIRST_BLOCK = 64 * 1024;
 // A hash of the first block of the file; a file that cannot be read gets a value of its own
 // (unique), so it pairs with nothing. stop ends the work early (the remaining values are 0).
 std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
-                                     const std::atomic_int &stop, int threads = 0);
+                                     const std::atomic_bool &stop, int threads = 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/sizes/TreeSize.h"
 
+#include "common/FindFiles.h"
+
 #include <QList>
 #include <algorithm>
 
@@ -20,11 +22,58 @@ qsizetype CoveredLength(QStringView path, QStringView mount)
 
 } // namespace
 
+QString UseTextOf(quint64 allocated, quint64 data)
+{
+    if (allocated == 0)
+        return {};
+    return QString::number(data * 100 / allocated) + u'%';
+}
+
 QString CTreeNode::UseText() const
 {
-    if (nAllocated == 0)
-        return {};
-    return QString::number(nData * 100 / nAllocated) + u'%';
+    return UseTextOf(nAllocated, nData);
+}
+
+const CTreeLevelSums::Item *CTreeLevelSums::Find(QStringView name) const
+{
+    const auto it = std::lower_bound(aItems.begin(), aItems.end(), name,
+                                     [](const Item &item, QStringView key) { return QStringView(item.strName) < key; });
+    return it != aItems.end() && it->strName == name ? &*it : nullptr;
+}
+
+quint64 CTreeLevelSums::ApplyTo(CFindFiles &list, std::vector<QString> &useTexts,
+                                std::vector<qint32> &usePercents) const
+{
+    quint64 folderKB = 0;
+    useTexts.assign(size_t(list.GetCount()), QString());
+    usePercents.assign(size_t(list.GetCount()), -1);
+    for (qsizetype i = 0; i < list.GetCount(); ++i) {
+        CFindData &entry = list[i];
+        if (!entry.IsDirectory())
+            continue;
+        const Item *item = entry.IsLink() ? nullptr : Find(entry.GetNameView());
+        entry.m_nFileSize = item ? DataKBOf(item->nData) : 0;
+        folderKB += entry.m_nFileSize;
+        if (!item || item->nAllocated == 0)
+            continue;
+        useTexts[size_t(i)] = UseTextOf(item->nAllocated, item->nData);
+        usePercents[size_t(i)] = qint32(std::min<quint64>(item->nData * 100 / item->nAllocated, INT32_MAX));
+    }
+    return folderKB;
+}
+
+std::shared_ptr<const CTreeLevelSums> CTreeSize::CopyLevel(const QString &folder) const
+{
+    const CTreeNode *node = FindNode(folder);
+    if (!node)
+        return nullptr;
+    auto sums = std::make_shared<CTreeLevelSums>();
+    if (node->pChildren) {
+        sums->aItems.reserve(node->pChildren->m_aNodes.size());
+        for (const CTreeNode &child : node->pChildren->m_aNodes)
+            sums->aItems.push_back({child.strName, child.nAllocated, child.nData});
+    }
+    return sums;
 }
 
 CTreeSize::~CTreeSize() = default;

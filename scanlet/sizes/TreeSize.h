@@ -5,7 +5,13 @@
 #include <memory>
 #include <vector>
 
+class CFindFiles;
 class CTreeSize;
+
+// Data bytes in kilobytes, rounded up: what the Size column shows for a folder.
+inline quint64 DataKBOf(quint64 data) { return (data + 1023) / 1024; }
+// "%u%%" of data bytes over allocated bytes; empty when nothing is allocated.
+QString UseTextOf(quint64 allocated, quint64 data);
 
 // One folder of the folder-size tree. The sums cover the folder and everything below it.
 struct CTreeNode {
@@ -15,9 +21,28 @@ struct CTreeNode {
     quint64 nData = 0;          // the files' sizes
 
     // Data bytes in kilobytes, rounded up: what the Size column shows for a folder.
-    quint64 DataKB() const { return (nData + 1023) / 1024; }
+    quint64 DataKB() const { return DataKBOf(nData); }
     // "%u%%" of data bytes over allocated bytes; empty when nothing is allocated.
     QString UseText() const;
+};
+
+// The sums of one folder's subfolders, copied off the tree so that a listing worker can read
+// them while the tree changes on the user-interface thread. Sorted by name as the tree is.
+struct CTreeLevelSums {
+    struct Item {
+        QString strName;
+        quint64 nAllocated = 0;
+        quint64 nData = 0;
+    };
+    std::vector<Item> aItems;
+
+    // The item called name, or none.
+    const Item *Find(QStringView name) const;
+    // Any thread. A listing of the folder these sums belong to shows them: each folder's data
+    // kilobytes (in its size field; a link to a folder gets 0, a folder not in the tree 0) and
+    // its use text and percentage by entry (empty and -1 for files and links). Returns the
+    // folders' kilobytes together.
+    quint64 ApplyTo(CFindFiles &list, std::vector<QString> &useTexts, std::vector<qint32> &usePercents) const;
 };
 
 // The nodes of one level. The children of a finished node are sorted by name (exact, by code
@@ -44,6 +69,8 @@ public:
     // After a Delete in folder: folder and every folder above it in the tree lose the freed
     // amounts (never below zero).
     void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
+    // The sums of folder's subfolders, for a listing worker; none when folder is not in the tree.
+    std::shared_ptr<const CTreeLevelSums> CopyLevel(const QString &folder) const;
     // Sorts the nodes of this level by name (children of a finished node).
     void SortByName();
     // The child called name of this (sorted) level, or none.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/platform/NameCodec.h"
 #include "scanlet/archive/ArchiveExtract.h"
+#include "scanlet/list/SlListArchives.h"
 #include "tests/scanlet_list/ArchiveFixture.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -134,7 +135,7 @@ void tst_ArchiveExtract::extractHereInArchiveListing()
     window.view->ItemView()->setFocus();
     window.Select({u"one.txt"_s});
     window.view->ExtractHere();
-    QCOMPARE(window.view->ExtractsRunning(), 0);
+    QCOMPARE(window.view->Archives()->ExtractsRunning(), 0);
     QVERIFY(!tree.Exists(u"x"_s));
     // Otherwise the whole shown archive goes into a folder beside it.
     window.view->ItemView()->selectionModel()->clearSelection();

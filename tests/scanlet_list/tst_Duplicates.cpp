@@ -149,8 +149,8 @@ void tst_Duplicates::answeringNoKeepsSameSizeSelection()
     QVERIFY(window.Show(tree.Root()));
     window.prompt.Queue(IDNO);
     window.view->SelectDuplicates();
+    // No is answered within SelectDuplicates: nothing is left to start afterwards.
     QCOMPARE(window.SelectedNames(), QStringList{u"y"_s});
-    QTest::qWait(100);
     QVERIFY(!IsFileOpRunning());
     QVERIFY(window.infos.isEmpty());
     QVERIFY(!window.view->IsStoppable());
@@ -185,7 +185,7 @@ void tst_Duplicates::manySameSizeFilesPairLinearly()
     const CFindFiles &list = *window.Model().g_fileList;
     const std::vector<qint64> chain = SameSizeChain(list);
     QCOMPARE(chain.size(), size_t(2000));
-    std::atomic_int stop{0};
+    std::atomic_bool stop{false};
     const std::vector<quint64> hashes = HashFirstBlocks(list, chain, stop, 2);
     std::vector<quint64> keys(size_t(list.GetCount()));
     for (size_t i = 0; i < chain.size(); ++i)

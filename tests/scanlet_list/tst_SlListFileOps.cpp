@@ -2,6 +2,7 @@
 #include "common/PromptHandler.h"
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/list/SlListDragDrop.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -173,7 +174,7 @@ void tst_SlListFileOps::dropRule()
     // Only a refusal worth telling (Shift onto the own folder) takes the drop.
     QCOMPARE(drag.accepted, effect != Qt::IgnoreAction || mods == Qt::ShiftModifier);
     // The folder item under the cursor is highlighted; a file or the free area is not.
-    QCOMPARE(window.view->DropHighlightRow(), onto == u"sub"_s ? window.RowOf(u"sub"_s) : -1);
+    QCOMPARE(window.view->DragDrop()->DropRow(), onto == u"sub"_s ? window.RowOf(u"sub"_s) : -1);
     if (onto == u"sub"_s) {
         auto *highlight = window.view->ItemView()->viewport()->findChild<QWidget *>(u"dropHighlight"_s);
         QVERIFY(highlight && highlight->isVisible());
@@ -186,7 +187,7 @@ void tst_SlListFileOps::dropRule()
         QVERIFY(WaitForOp(window));
         QTRY_COMPARE(SortedNames(window), shown);
     }
-    QCOMPARE(window.view->DropHighlightRow(), -1);
+    QCOMPARE(window.view->DragDrop()->DropRow(), -1);
     QCOMPARE(tree.List(), shown);
     QCOMPARE(tree.List(u"sub"_s), sub);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list in thumbnail mode: relisting, the list of thumbnail folders, and the loader's runs.
 #include "common/platform/NameCodec.h"
+#include "scanlet/list/SlListThumbs.h"
 #include "scanlet/thumbs/SlThumbCache.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -36,11 +37,11 @@ struct ThumbWindow : ListWindow {
     explicit ThumbWindow(const TestTree &tree, int viewStyle = 1)
         : ListWindow(viewStyle)
     {
-        view->SetThumbCacheRoot(tree.Path(u"cache/thumbnails"_s));
+        view->Thumbs()->SetCacheRoot(tree.Path(u"cache/thumbnails"_s));
     }
     bool LoaderDone() const
     {
-        return QTest::qWaitFor([this] { return !view->ThumbLoader()->IsRunning(); }, 20000);
+        return QTest::qWaitFor([this] { return !view->Thumbs()->Loader()->IsRunning(); }, 20000);
     }
     int ImageOf(const QString &name) const
     {
@@ -184,7 +185,7 @@ private Q_SLOTS:
         const QString root = tree.Root();
         ThumbWindow window(tree);
         QTemporaryDir cacheDir;
-        window.view->SetThumbCacheRoot(cacheDir.path() + u"/thumbnails"_s);
+        window.view->Thumbs()->SetCacheRoot(cacheDir.path() + u"/thumbnails"_s);
         QVERIFY(window.Show(root));
         window.view->SetViewMode(2);
         QVERIFY(window.Settle());
@@ -201,7 +202,7 @@ private Q_SLOTS:
             QCOMPARE(window.ImageOf(name), -1);
             QCOMPARE(window.Decoration(name).size(), QSize(96, 80));
         }
-        const QString cache = window.view->ThumbCacheRoot();
+        const QString cache = window.view->Thumbs()->CacheRoot();
         QCOMPARE(CountFiles(cache + u"/normal"_s), pictures.size());
         QCOMPARE(CountFiles(cache + u"/fail/scanlet"_s), 1);
         QVERIFY(QFile::exists(CSlThumbCache(cache).NormalPath(tree.Path(u"photo3.jpg"_s))));
@@ -220,7 +221,7 @@ private Q_SLOTS:
         // Another view (a new start of the program) finds them all in the cache.
         const QMap<QString, quint64> written = Inodes(cache + u"/normal"_s);
         ThumbWindow second(tree);
-        second.view->SetThumbCacheRoot(cache);
+        second.view->Thumbs()->SetCacheRoot(cache);
         QVERIFY(second.Show(root));
         second.view->SetViewMode(2);
         QVERIFY(second.Settle());
@@ -260,7 +261,7 @@ private Q_SLOTS:
             QVERIFY(window.ImageOf(decoded) >= 0);
             QCOMPARE(window.Decoration(decoded).toImage().pixelColor(48, 40), color);
         }
-        QCOMPARE(CountFiles(window.view->ThumbCacheRoot() + u"/normal"_s), 2);
+        QCOMPARE(CountFiles(window.view->Thumbs()->CacheRoot() + u"/normal"_s), 2);
     }
 
     void farPicturesAreDroppedAndComeBack()
@@ -270,7 +271,7 @@ private Q_SLOTS:
             tree.MakeFile(u"p%1.png"_s.arg(i, 2, 10, QLatin1Char('0')), Encoded(40, 30, "png"));
         ThumbWindow window(tree);
         window.view->resize(260, 280); // a few tiles on screen
-        window.view->SetMaxTiles(12);
+        window.view->Thumbs()->SetMaxTiles(12);
         QVERIFY(window.Show(tree.Root()));
         window.view->SetViewMode(2);
         QVERIFY(window.Settle());
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(window.ImageOf(u"p00.png"_s), -1);
         QCOMPARE(window.Decoration(u"p59.png"_s).toImage().pixelColor(48, 40), QColor(Qt::red));
         // Everything came from the cache: one picture per photo was written.
-        QCOMPARE(CountFiles(window.view->ThumbCacheRoot() + u"/normal"_s), 60);
+        QCOMPARE(CountFiles(window.view->Thumbs()->CacheRoot() + u"/normal"_s), 60);
 
         window.view->ItemView()->scrollToTop();
         QTRY_VERIFY(window.ImageOf(u"p00.png"_s) >= 0);
@@ -325,13 +326,13 @@ private Q_SLOTS:
         QVERIFY(window.Show(tree.Path(u"photos"_s)));
         window.view->SetViewMode(2);
         QVERIFY(window.Settle());
-        QVERIFY(window.view->ThumbLoader()->IsRunning());
+        QVERIFY(window.view->Thumbs()->Loader()->IsRunning());
 
         QElapsedTimer timer;
         timer.start();
         window.view->ShowFolder(tree.Path(u"empty"_s));
         QVERIFY2(timer.elapsed() < 500, "the loader must stop within a picture's first read");
-        QVERIFY(!window.view->ThumbLoader()->IsRunning());
+        QVERIFY(!window.view->Thumbs()->Loader()->IsRunning());
         QVERIFY(window.Settle());
         QVERIFY(window.LoaderDone());
         QCOMPARE(window.Names().size(), 2);

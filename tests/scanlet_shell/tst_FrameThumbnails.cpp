@@ -2,6 +2,7 @@
 // The frame's Thumbnails command: enabled, checked with the other view modes, and routed to
 // the list.
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlListThumbs.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/FrameCommands.h"
@@ -32,7 +33,7 @@ private Q_SLOTS:
         CMainFrame frame(settings);
         frame.SetErrorHandler([](const QString &text) { QFAIL(qPrintable(text)); });
         CSlListView *list = frame.List();
-        list->SetThumbCacheRoot(tree.Path(u"cache/thumbnails"_s));
+        list->Thumbs()->SetCacheRoot(tree.Path(u"cache/thumbnails"_s));
         frame.show();
         frame.InitialUpdate();
         QTRY_COMPARE_WITH_TIMEOUT(list->Model()->rowCount(), 2, WAIT_MS);
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(!frame.Action(ID_DETAILS)->isChecked());
         QVERIFY(list->IsThumbnailMode());
         QCOMPARE(settings.m_aThumb, QStringList{tree.Path(u"photos"_s)});
-        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy() && !list->ThumbLoader()->IsRunning(), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy() && !list->Thumbs()->Loader()->IsRunning(), WAIT_MS);
         const int row = list->Model()->RowOfName(u"red.png"_s);
         QVERIFY(list->Model()->g_shellInfo[size_t(list->Model()->EntryIndex(row))].imageIndex >= 0);
 

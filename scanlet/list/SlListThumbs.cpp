@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list view's icons and thumbnails: the thumbnail mode's look, the loader runs and the
 // list of folders shown as thumbnails.
+#include "scanlet/list/SlListThumbs.h"
+
 #include "scanlet/list/SlListView.h"
 
 #include "common/PathText.h"
@@ -25,48 +27,64 @@ constexpr int MAX_VISIBLE_ROWS = 4000;
 
 } // namespace
 
-void CSlListView::SetupThumbnails()
+CSlListThumbs::CSlListThumbs(CSlListView &view)
+    : m_view(view)
+    , m_strCacheRoot(CSlThumbCache::DefaultRoot())
 {
-    m_strThumbCacheRoot = CSlThumbCache::DefaultRoot();
     m_pLoader = new CSlThumbLoader(this);
-    connect(m_pLoader, &CSlThumbLoader::Loaded, this, &CSlListView::OnLoaded);
+    connect(m_pLoader, &CSlThumbLoader::Loaded, this, &CSlListThumbs::OnLoaded);
     // The last results may leave far pictures under the cap; once pictures had to go, a run's
     // end keeps only those nearest the screen, whatever size its last batch was.
     connect(m_pLoader, &CSlThumbLoader::Finished, this, [this](quint64 generation) {
-        if (generation == m_nGeneration && !m_bBusy && m_bTilesDropped)
+        if (generation == m_view.m_nGeneration && !m_view.IsBusy() && m_bTilesDropped)
             DropFarTiles();
     });
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
-                                    static_cast<QAbstractItemView *>(m_pDetails)}) {
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlListView::ServeVisibleLater);
-        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSlListView::ServeVisibleLater);
+    for (QAbstractItemView *item : {static_cast<QAbstractItemView *>(view.m_pIcons),
+                                    static_cast<QAbstractItemView *>(view.m_pDetails)}) {
+        connect(item->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlListThumbs::ServeVisibleLater);
+        connect(item->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSlListThumbs::ServeVisibleLater);
     }
+    // A run never outlives its listing.
+    connect(&view, &CSlListView::ListingStarted, m_pLoader, &CSlThumbLoader::Stop);
+    connect(&view, &CSlListView::ListingShown, this, [this] { StartLoader(); });
+    connect(&view, &CSlListView::ThumbnailModeChanged, this, &CSlListThumbs::OnModeChanged);
 }
 
-void CSlListView::ApplyThumbnailLook()
+CSlListThumbs::~CSlListThumbs()
 {
-    const bool thumbnails = IsThumbnailMode();
-    m_pModel->SetThumbnailMode(thumbnails, palette().color(QPalette::Base));
+    m_pLoader->Stop();
+}
+
+void CSlListThumbs::OnModeChanged()
+{
+    ApplyThumbnailLook();
+    UpdateThumbList();
+}
+
+void CSlListThumbs::ApplyThumbnailLook()
+{
+    const bool thumbnails = m_view.IsThumbnailMode();
+    m_view.Model()->SetThumbnailMode(thumbnails, m_view.palette().color(QPalette::Base));
     if (thumbnails) {
-        const int text = fontMetrics().height();
-        m_pIcons->setIconSize(QSize(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT));
-        m_pIcons->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
+        const int text = m_view.fontMetrics().height();
+        m_view.m_pIcons->setIconSize(QSize(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT));
+        m_view.m_pIcons->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
     } else {
-        m_pIcons->setIconSize(QSize(32, 32));
-        m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(fontMetrics()));
+        m_view.m_pIcons->setIconSize(QSize(32, 32));
+        m_view.m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(m_view.fontMetrics()));
     }
 }
 
-void CSlListView::StartLoader(bool screenOnly)
+void CSlListThumbs::StartLoader(bool screenOnly)
 {
-    if (m_nKind == LK_DRIVES || m_nKind == LK_ARCHIVE || !m_pModel->g_fileList
-        || m_pModel->EntryRowCount() == 0)
+    if (m_view.Kind() == LK_DRIVES || m_view.Kind() == LK_ARCHIVE || !m_view.Model()->g_fileList
+        || m_view.Model()->EntryRowCount() == 0)
         return;
     CSlThumbLoader::Job job;
-    job.nGeneration = m_nGeneration;
-    job.pList = m_pModel->g_fileList;
-    const SlRowOrder &order = m_pModel->RowOrder();
-    job.bThumbnails = IsThumbnailMode();
+    job.nGeneration = m_view.m_nGeneration;
+    job.pList = m_view.Model()->g_fileList;
+    const SlRowOrder &order = m_view.Model()->RowOrder();
+    job.bThumbnails = m_view.IsThumbnailMode();
     if (!screenOnly) {
         m_aTiled.clear();
         m_bTilesDropped = false;
@@ -77,26 +95,26 @@ void CSlListView::StartLoader(bool screenOnly)
         const std::vector<qint32> screen = VisibleEntries();
         if (screen.empty())
             return;
-        const int first = m_pModel->RowOfEntry(screen.front());
-        const int last = m_pModel->RowOfEntry(screen.back());
+        const int first = m_view.Model()->RowOfEntry(screen.front());
+        const int last = m_view.Model()->RowOfEntry(screen.back());
         const int margin = last - first + 1;
         for (int row = std::max(0, first - margin); row <= std::min(last + margin, int(order.size()) - 1); ++row)
-            if (m_pModel->g_shellInfo[order[size_t(row)]].imageIndex < 0)
+            if (m_view.Model()->g_shellInfo[order[size_t(row)]].imageIndex < 0)
                 job.aRows.push_back(qint32(order[size_t(row)]));
         if (job.aRows.empty())
             return;
     }
-    job.strCacheRoot = m_strThumbCacheRoot;
-    job.background = palette().color(QPalette::Base);
+    job.strCacheRoot = m_strCacheRoot;
+    job.background = m_view.palette().color(QPalette::Base);
     // Decoding pictures is worth every core; desktop entries are few and small.
     job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
     m_pLoader->Start(std::move(job));
     m_pLoader->ServeFirst(VisibleEntries());
 }
 
-void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)
+void CSlListThumbs::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)
 {
-    if (generation != m_nGeneration || m_bBusy)
+    if (generation != m_view.m_nGeneration || m_view.IsBusy())
         return;
     for (const SlThumbResult &result : results) {
         QIcon icon;
@@ -108,10 +126,10 @@ void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> 
             icon = QIcon::fromTheme(result.strIconName);
         if (icon.isNull())
             continue;
-        m_pModel->SetEntryImage(result.nEntry, m_pModel->AddImage(icon));
+        m_view.Model()->SetEntryImage(result.nEntry, m_view.Model()->AddImage(icon));
         if (!result.tile.isNull()) {
-            const CFindData &entry = m_pModel->g_fileList->GetAt(result.nEntry);
-            m_thumbMemo.insert(m_pModel->g_fileList->GetFullPath(result.nEntry),
+            const CFindData &entry = m_view.Model()->g_fileList->GetAt(result.nEntry);
+            m_thumbMemo.insert(m_view.Model()->g_fileList->GetFullPath(result.nEntry),
                                ThumbMemo{entry.m_ftLastWrite, entry.m_nFileSize, icon});
             m_aTiled.push_back(result.nEntry);
         }
@@ -120,19 +138,19 @@ void CSlListView::OnLoaded(quint64 generation, const std::vector<SlThumbResult> 
         DropFarTiles();
 }
 
-void CSlListView::DropFarTiles()
+void CSlListThumbs::DropFarTiles()
 {
     // A folder of many thousand photos would otherwise hold all their pictures: those
     // farthest from the screen go, and come back from the cache when scrolled to.
     const std::vector<qint32> screen = VisibleEntries();
-    const int centre = screen.empty() ? 0 : m_pModel->RowOfEntry(screen[screen.size() / 2]);
+    const int centre = screen.empty() ? 0 : m_view.Model()->RowOfEntry(screen[screen.size() / 2]);
     std::sort(m_aTiled.begin(), m_aTiled.end(), [this, centre](qint32 a, qint32 b) {
-        return std::abs(m_pModel->RowOfEntry(a) - centre) < std::abs(m_pModel->RowOfEntry(b) - centre);
+        return std::abs(m_view.Model()->RowOfEntry(a) - centre) < std::abs(m_view.Model()->RowOfEntry(b) - centre);
     });
     const size_t keep = std::max(size_t(std::max(m_nMaxTiles, 1)) * 3 / 4, screen.size());
     for (size_t i = keep; i < m_aTiled.size(); ++i) {
-        m_thumbMemo.remove(m_pModel->g_fileList->GetFullPath(m_aTiled[i]));
-        m_pModel->DropEntryImage(m_aTiled[i]);
+        m_thumbMemo.remove(m_view.Model()->g_fileList->GetFullPath(m_aTiled[i]));
+        m_view.Model()->DropEntryImage(m_aTiled[i]);
     }
     if (m_aTiled.size() > keep) {
         m_aTiled.resize(keep);
@@ -140,17 +158,17 @@ void CSlListView::DropFarTiles()
     }
 }
 
-std::vector<qint32> CSlListView::ReuseThumbnails()
+std::vector<qint32> CSlListThumbs::ReuseThumbnails()
 {
     std::vector<qint32> known;
-    if (!IsThumbnailMode() || m_strMemoFolder != m_strCurrentFolder || m_thumbMemo.isEmpty()) {
+    if (!m_view.IsThumbnailMode() || m_strMemoFolder != m_view.CurrentFolder() || m_thumbMemo.isEmpty()) {
         m_thumbMemo.clear();
-        m_strMemoFolder = m_strCurrentFolder;
+        m_strMemoFolder = m_view.CurrentFolder();
         return known;
     }
     // Only what is still there and unchanged is kept.
     QHash<QString, ThumbMemo> kept;
-    const CSlFindFiles &list = *m_pModel->g_fileList;
+    const CSlFindFiles &list = *m_view.Model()->g_fileList;
     for (qsizetype i = 0; i < list.GetCount(); ++i) {
         const CFindData &entry = list.GetAt(i);
         if (entry.IsDirectory())
@@ -160,7 +178,7 @@ std::vector<qint32> CSlListView::ReuseThumbnails()
         if (found == m_thumbMemo.cend() || found->ftLastWrite != entry.m_ftLastWrite
             || found->nSize != entry.m_nFileSize)
             continue;
-        m_pModel->SetEntryImage(i, m_pModel->AddImage(found->tile));
+        m_view.Model()->SetEntryImage(i, m_view.Model()->AddImage(found->tile));
         known.push_back(qint32(i));
         m_aTiled.push_back(qint32(i));
         kept.insert(path, *found);
@@ -169,7 +187,7 @@ std::vector<qint32> CSlListView::ReuseThumbnails()
     return known;
 }
 
-void CSlListView::ServeVisibleLater()
+void CSlListThumbs::ServeVisibleLater()
 {
     // A scroll moves many times a second: the loader is told once the scrolling settled.
     if (m_bServePending || (!m_pLoader->IsRunning() && !m_bTilesDropped))
@@ -181,14 +199,14 @@ void CSlListView::ServeVisibleLater()
     });
 }
 
-void CSlListView::ServeVisibleFirst()
+void CSlListThumbs::ServeVisibleFirst()
 {
-    if (m_bTilesDropped && IsThumbnailMode() && !m_bBusy) {
+    if (m_bTilesDropped && m_view.IsThumbnailMode() && !m_view.IsBusy()) {
         // A run may have taken (and dropped) what the screen shows now: a run of its own.
         const std::vector<qint32> screen = VisibleEntries();
         const bool missing = std::any_of(screen.begin(), screen.end(), [this](qint32 entry) {
-            return m_pModel->g_shellInfo[size_t(entry)].imageIndex < 0
-                && !m_pModel->g_fileList->GetAt(entry).IsDirectory();
+            return m_view.Model()->g_shellInfo[size_t(entry)].imageIndex < 0
+                && !m_view.Model()->g_fileList->GetAt(entry).IsDirectory();
         });
         if (missing)
             StartLoader(true);
@@ -198,26 +216,26 @@ void CSlListView::ServeVisibleFirst()
         m_pLoader->ServeFirst(VisibleEntries());
 }
 
-std::vector<qint32> CSlListView::VisibleEntries() const
+std::vector<qint32> CSlListThumbs::VisibleEntries() const
 {
-    const QAbstractItemView *view = ItemView();
+    const QAbstractItemView *view = m_view.ItemView();
     const QRect area = view->viewport()->rect();
     int first = -1;
     int last = -1;
-    if (view == m_pDetails) {
-        first = m_pDetails->rowAt(area.top());
-        last = m_pDetails->rowAt(area.bottom());
+    if (view == m_view.m_pDetails) {
+        first = m_view.m_pDetails->rowAt(area.top());
+        last = m_view.m_pDetails->rowAt(area.bottom());
         if (first >= 0 && last < 0)
-            last = m_pModel->EntryRowCount() - 1;
+            last = m_view.Model()->EntryRowCount() - 1;
     } else {
         // Icons flow left to right: the screen shows every row between the first and the
         // last item found on it.
-        const QSize grid = m_pIcons->gridSize().isValid() ? m_pIcons->gridSize() : QSize(32, 32);
+        const QSize grid = m_view.m_pIcons->gridSize().isValid() ? m_view.m_pIcons->gridSize() : QSize(32, 32);
         const int stepX = std::max(8, grid.width() / 2);
         const int stepY = std::max(8, grid.height() / 2);
         for (int y = area.top(); y <= area.bottom(); y += stepY)
             for (int x = area.left(); x <= area.right(); x += stepX) {
-                const int row = m_pIcons->indexAt(QPoint(x, y)).row();
+                const int row = m_view.m_pIcons->indexAt(QPoint(x, y)).row();
                 if (row < 0)
                     continue;
                 first = first < 0 ? row : std::min(first, row);
@@ -227,27 +245,27 @@ std::vector<qint32> CSlListView::VisibleEntries() const
     std::vector<qint32> entries;
     if (first < 0)
         return entries;
-    last = std::min({last, first + MAX_VISIBLE_ROWS, m_pModel->EntryRowCount() - 1});
+    last = std::min({last, first + MAX_VISIBLE_ROWS, m_view.Model()->EntryRowCount() - 1});
     for (int row = first; row <= last; ++row) {
-        const qint64 entry = m_pModel->EntryIndex(row);
+        const qint64 entry = m_view.Model()->EntryIndex(row);
         if (entry >= 0)
             entries.push_back(qint32(entry));
     }
     return entries;
 }
 
-void CSlListView::UpdateThumbList()
+void CSlListThumbs::UpdateThumbList()
 {
-    if (m_nKind == LK_DRIVES || m_strCurrentFolder.isEmpty())
+    if (m_view.Kind() == LK_DRIVES || m_view.CurrentFolder().isEmpty())
         return;
     // Paths compare exactly and by whole components: on Linux /a/B is not /a/b, and /a/b is
     // no ancestor of /a/bc.
-    QStringList &list = m_settings.m_aThumb;
-    const bool thumbnails = IsThumbnailMode();
+    QStringList &list = m_view.m_settings.m_aThumb;
+    const bool thumbnails = m_view.IsThumbnailMode();
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!IsAtOrBelow(m_strCurrentFolder, list[i]))
+        if (!IsAtOrBelow(m_view.CurrentFolder(), list[i]))
             continue;
-        if (list[i] == m_strCurrentFolder) {
+        if (list[i] == m_view.CurrentFolder()) {
             list.removeAt(i);
             break;
         }
@@ -256,8 +274,8 @@ void CSlListView::UpdateThumbList()
     }
     if (!thumbnails)
         return;
-    const qsizetype count = std::max(0, m_settings.m_nHistoryCount);
+    const qsizetype count = std::max(0, m_view.m_settings.m_nHistoryCount);
     if (list.size() >= count)
         list.resize(count);
-    list.prepend(m_strCurrentFolder);
+    list.prepend(m_view.CurrentFolder());
 }

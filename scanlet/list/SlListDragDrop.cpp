@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list as drag source and drop target. The data is text/uri-list (with the desktops' copy
 // markers), so files go to and come from other programs as well.
+#include "scanlet/list/SlListDragDrop.h"
+
 #include "scanlet/list/SlListView.h"
 
 #include "common/PathText.h"
@@ -24,15 +26,22 @@
 
 using namespace Qt::StringLiterals;
 
-QAbstractItemView *CSlListView::ViewOfViewport(QObject *watched) const
+CSlListDragDrop::CSlListDragDrop(CSlListView &view)
+    : m_view(view)
 {
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pDetails), static_cast<QAbstractItemView *>(m_pIcons)})
+}
+
+CSlListDragDrop::~CSlListDragDrop() = default;
+
+QAbstractItemView *CSlListDragDrop::ViewOfViewport(QObject *watched) const
+{
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_view.m_pDetails), static_cast<QAbstractItemView *>(m_view.m_pIcons)})
         if (watched == view->viewport())
             return view;
     return nullptr;
 }
 
-bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
+bool CSlListDragDrop::Filter(QObject *watched, QEvent *event)
 {
     QAbstractItemView *view = ViewOfViewport(watched);
     if (!view)
@@ -41,27 +50,27 @@ bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const bool onItem = view->indexAt(mouse->position().toPoint()).isValid();
-        m_dragPressPos = mouse->button() == Qt::LeftButton && onItem ? mouse->position().toPoint() : QPoint(-1, -1);
+        m_pressPos = mouse->button() == Qt::LeftButton && onItem ? mouse->position().toPoint() : QPoint(-1, -1);
         return false;
     }
     case QEvent::MouseButtonRelease:
-        m_dragPressPos = QPoint(-1, -1);
+        m_pressPos = QPoint(-1, -1);
         return false;
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragPressPos.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || m_bEditing
-            || (mouse->position().toPoint() - m_dragPressPos).manhattanLength() < QApplication::startDragDistance())
+        if (m_pressPos.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || m_view.m_bEditing
+            || (mouse->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
             return false;
-        const QModelIndex pressed = view->indexAt(m_dragPressPos);
-        m_dragPressPos = QPoint(-1, -1);
-        if (!pressed.isValid() || !m_pSelection->isRowSelected(pressed.row()) || m_nKind == LK_DRIVES)
+        const QModelIndex pressed = view->indexAt(m_pressPos);
+        m_pressPos = QPoint(-1, -1);
+        if (!pressed.isValid() || !m_view.m_pSelection->isRowSelected(pressed.row()) || m_view.Kind() == LK_DRIVES)
             return false;
         StartFileDrag(view);
         return true;
     }
     case QEvent::DragEnter: {
         auto *drag = static_cast<QDragEnterEvent *>(event);
-        if (!m_drag.Begin(drag->mimeData()) || m_nKind < 0 || m_nKind == LK_DRIVES) {
+        if (!m_drag.Begin(drag->mimeData()) || m_view.Kind() < 0 || m_view.Kind() == LK_DRIVES) {
             m_drag.End();
             drag->ignore();
             return true;
@@ -79,7 +88,7 @@ bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
     case QEvent::DragLeave:
         m_drag.End();
         SetDropRow(view, -1);
-        UpdateStatus();
+        m_view.UpdateStatus();
         return true;
     case QEvent::Drop:
         OnDrop(view, static_cast<QDropEvent *>(event));
@@ -89,42 +98,40 @@ bool CSlListView::FilterDragDrop(QObject *watched, QEvent *event)
     }
 }
 
-void CSlListView::StartFileDrag(QAbstractItemView *view)
+void CSlListDragDrop::StartFileDrag(QAbstractItemView *view)
 {
-    const QStringList paths = SelectedPaths();
+    const QStringList paths = m_view.SelectedPaths();
     if (paths.isEmpty())
         return;
     auto *drag = new QDrag(view);
     drag->setMimeData(MakeFileMimeData(paths, false));
-    const QModelIndex current = m_pSelection->currentIndex();
-    const QIcon icon = qvariant_cast<QIcon>(m_pModel->data(m_pModel->index(current.isValid() ? current.row() : 0, 0),
+    const QModelIndex current = m_view.m_pSelection->currentIndex();
+    const QIcon icon = qvariant_cast<QIcon>(m_view.Model()->data(m_view.Model()->index(current.isValid() ? current.row() : 0, 0),
                                                            Qt::DecorationRole));
     if (!icon.isNull()) {
         drag->setPixmap(icon.pixmap(32, 32));
         drag->setHotSpot(QPoint(8, 8));
     }
-    m_bDragSourceHere = true;
     // The outcome is the target's business: a drop here starts its own operation, a drop on
     // another program is done by that program and shows through the folder watch.
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::IgnoreAction);
-    m_bDragSourceHere = false;
     SetDropRow(view, -1);
 }
 
-Qt::DropAction CSlListView::DropEffectAt(QAbstractItemView *view, const QPointF &pos, Qt::KeyboardModifiers modifiers,
+Qt::DropAction CSlListDragDrop::DropEffectAt(QAbstractItemView *view, const QPointF &pos, Qt::KeyboardModifiers modifiers,
                                          Qt::DropActions possible, QString &target, QString &refusal)
 {
     const int row = view->indexAt(pos.toPoint()).row();
-    const CFindData *entry = m_pModel->EntryAt(row);
+    const CFindData *entry = m_view.Model()->EntryAt(row);
     const bool onFolder = entry && entry->IsDirectory();
-    target = onFolder ? m_pModel->FullPath(row) : m_strCurrentFolder;
+    target = onFolder ? m_view.Model()->FullPath(row) : m_view.CurrentFolder();
     SetDropRow(view, onFolder ? row : -1);
     if (target.isEmpty())
         return Qt::IgnoreAction;
     return m_drag.Effect(target, modifiers, possible, refusal);
 }
 
-void CSlListView::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
+void CSlListDragDrop::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
 {
     QString target;
     QString refusal;
@@ -132,18 +139,18 @@ void CSlListView::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
                                                event->possibleActions(), target, refusal);
     if (effect == Qt::IgnoreAction) {
         if (!refusal.isEmpty())
-            m_host.ShowStatus(refusal);
+            m_view.m_host.ShowStatus(refusal);
         event->setDropAction(Qt::IgnoreAction);
         // A refusal with a reason still takes the drop, so that letting go says why.
         event->setAccepted(!refusal.isEmpty());
         return;
     }
-    UpdateStatus();
+    m_view.UpdateStatus();
     event->setDropAction(effect);
     event->accept();
 }
 
-void CSlListView::OnDrop(QAbstractItemView *view, QDropEvent *event)
+void CSlListDragDrop::OnDrop(QAbstractItemView *view, QDropEvent *event)
 {
     if (!m_drag.IsActive())
         m_drag.Begin(event->mimeData());
@@ -157,11 +164,11 @@ void CSlListView::OnDrop(QAbstractItemView *view, QDropEvent *event)
     if (effect == Qt::IgnoreAction) {
         event->ignore();
         if (!refusal.isEmpty())
-            ShowError(refusal);
+            m_view.ShowError(refusal);
         return;
     }
     // A link drop copies.
-    if (!StartListFileOp(effect == Qt::MoveAction ? FO_MOVE : FO_COPY, paths, target)) {
+    if (!m_view.StartListFileOp(effect == Qt::MoveAction ? FO_MOVE : FO_COPY, paths, target)) {
         event->ignore();
         return;
     }
@@ -169,7 +176,7 @@ void CSlListView::OnDrop(QAbstractItemView *view, QDropEvent *event)
     event->accept();
 }
 
-void CSlListView::SetDropRow(QAbstractItemView *view, int row)
+void CSlListDragDrop::SetDropRow(QAbstractItemView *view, int row)
 {
     if (row == m_nDropRow && (row < 0 || (m_pDropHighlight && m_pDropHighlight->parent() == view->viewport())))
         return;
@@ -184,9 +191,9 @@ void CSlListView::SetDropRow(QAbstractItemView *view, int row)
         m_pDropHighlight = new QRubberBand(QRubberBand::Rectangle, view->viewport());
         m_pDropHighlight->setObjectName(u"dropHighlight"_s);
     }
-    QRect rect = view->visualRect(m_pModel->index(row, 0));
-    if (view == static_cast<QAbstractItemView *>(m_pDetails))
-        rect = rect.united(view->visualRect(m_pModel->index(row, m_pModel->columnCount() - 1)));
+    QRect rect = view->visualRect(m_view.Model()->index(row, 0));
+    if (view == static_cast<QAbstractItemView *>(m_view.m_pDetails))
+        rect = rect.united(view->visualRect(m_view.Model()->index(row, m_view.Model()->columnCount() - 1)));
     m_pDropHighlight->setGeometry(rect);
     m_pDropHighlight->show();
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Archives in the list: opening one, opening an entry of one, Extract Here.
+#include "scanlet/list/SlListArchives.h"
+
 #include "scanlet/list/SlListView.h"
 
 #include "common/PathText.h"
@@ -58,61 +60,72 @@ QString ExtractReport(const ExtractRequest &request, const ExtractResult &result
 
 } // namespace
 
-bool CSlListView::CanExtractHere() const
+CSlListArchives::CSlListArchives(CSlListView &view)
+    : m_view(view)
 {
-    if (m_nKind == LK_ARCHIVE)
+}
+
+CSlListArchives::~CSlListArchives() = default;
+
+bool CSlListArchives::CanExtractHere() const
+{
+    if (m_view.Kind() == LK_ARCHIVE)
         return true;
-    const CFindData *entry = m_pModel->EntryAt(FirstSelectedRow());
+    const CFindData *entry = m_view.Model()->EntryAt(m_view.FirstSelectedRow());
     // By name only: no file-system call while menus are updated.
     return entry && !entry->IsDirectory() && !entry->IsLink()
         && CArchiver().IsArchive(entry->GetName());
 }
 
-int CSlListView::ExtractsRunning() const
+int CSlListArchives::ExtractsRunning() const
 {
     return m_pExtract ? m_pExtract->Running() : 0;
 }
 
-void CSlListView::ExtractHere()
+void CSlListArchives::ExtractHere()
 {
-    if (m_nKind == LK_ARCHIVE) {
+    if (m_view.Kind() == LK_ARCHIVE) {
         // A selection in the focused list would mean "these entries", which is not offered.
-        if (SelectedCount() > 0 && ItemView()->hasFocus())
+        if (m_view.SelectedCount() > 0 && m_view.ItemView()->hasFocus())
             return;
         QString archive;
         QString folder;
-        if (SplitArchivePath(m_strCurrentFolder, archive, folder))
+        if (SplitArchivePath(m_view.CurrentFolder(), archive, folder))
             StartExtract(archive);
         return;
     }
-    for (int row : SelectedRows()) {
-        const CFindData *entry = m_pModel->EntryAt(row);
+    for (int row : m_view.SelectedRows()) {
+        const CFindData *entry = m_view.Model()->EntryAt(row);
         if (entry && !entry->IsDirectory() && !entry->IsLink() && CArchiver().IsArchive(entry->GetName()))
-            StartExtract(m_pModel->FullPath(row));
+            StartExtract(m_view.Model()->FullPath(row));
     }
 }
 
-void CSlListView::StartExtract(const QString &archive)
+void CSlListArchives::StartExtract(const QString &archive)
+{
+    m_view.m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
+    Start(ExtractHereRequest(archive), TAG_EXTRACT_HERE);
+}
+
+void CSlListArchives::Start(const ExtractRequest &request, int tag)
 {
     if (!m_pExtract) {
         m_pExtract = new CSlExtractJob(this);
-        connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListView::OnExtracted);
+        connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListArchives::OnExtracted);
     }
-    const ExtractRequest request = ExtractHereRequest(archive);
-    m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
-    m_pExtract->Start(request, TAG_EXTRACT_HERE);
+    m_pExtract->Start(request, tag);
 }
 
-bool CSlListView::OpenArchiveItem(int row)
+bool CSlListArchives::OpenItem(int row)
 {
-    const CFindData *entry = m_pModel->EntryAt(row);
+    const CFindData *entry = m_view.Model()->EntryAt(row);
     if (!entry)
         return false;
-    if (m_nKind != LK_ARCHIVE) {
+    if (m_view.Kind() != LK_ARCHIVE) {
         // An archive in a folder opens as a folder.
         if (entry->IsLink() || !CArchiver().IsArchive(entry->GetName()))
             return false;
-        m_host.NavigateTo(m_pModel->FullPath(row));
+        m_view.m_host.NavigateTo(m_view.Model()->FullPath(row));
         return true;
     }
     const QString folder = TempFolderFor();
@@ -120,27 +133,23 @@ bool CSlListView::OpenArchiveItem(int row)
         return true;
     QString archive;
     QString inside;
-    if (!SplitArchivePath(m_strCurrentFolder, archive, inside))
+    if (!SplitArchivePath(m_view.CurrentFolder(), archive, inside))
         return true;
-    if (!m_pExtract) {
-        m_pExtract = new CSlExtractJob(this);
-        connect(m_pExtract, &CSlExtractJob::Finished, this, &CSlListView::OnExtracted);
-    }
     ExtractRequest request;
     request.strArchive = archive;
     request.strFolder = folder;
-    request.strOnlyEntry = m_pModel->g_fileList->ArchiveEntryPath(*entry);
+    request.strOnlyEntry = m_view.Model()->g_fileList->ArchiveEntryPath(*entry);
     request.bJunkFolders = true;
-    m_pExtract->Start(request, TAG_OPEN_ENTRY);
+    Start(request, TAG_OPEN_ENTRY);
     return true;
 }
 
-QString CSlListView::TempFolderFor()
+QString CSlListArchives::TempFolderFor()
 {
     if (!m_pTempDir) {
         m_pTempDir = std::make_shared<QTemporaryDir>(); // mode 0700
         if (!m_pTempDir->isValid()) {
-            ShowError(m_pTempDir->errorString());
+            m_view.ShowError(m_pTempDir->errorString());
             m_pTempDir.reset();
             return {};
         }
@@ -149,24 +158,24 @@ QString CSlListView::TempFolderFor()
     return m_pTempDir->filePath(QString::number(++m_nTempCount));
 }
 
-void CSlListView::OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag)
+void CSlListArchives::OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag)
 {
     if (tag == TAG_OPEN_ENTRY) {
         if (!result.strExtracted.isEmpty()) {
             const QString mime = QMimeDatabase().mimeTypeForFile(result.strExtracted, QMimeDatabase::MatchExtension).name();
-            if (m_hooks.openFile)
-                m_hooks.openFile(result.strExtracted, mime);
+            if (m_view.CurrentHooks().openFile)
+                m_view.CurrentHooks().openFile(result.strExtracted, mime);
         } else {
             const QString why = !result.aRefused.isEmpty() ? RefusalText(result.aRefused.first())
                 : !result.strError.isEmpty() ? result.strError : GetErrorText(ERROR_FILE_NOT_FOUND);
-            ShowError(FormatPrintf(LoadSlString(IDS_SL_OPEN_ENTRY_FAILED), {request.strOnlyEntry, why}));
+            m_view.ShowError(FormatPrintf(LoadSlString(IDS_SL_OPEN_ENTRY_FAILED), {request.strOnlyEntry, why}));
         }
         Q_EMIT ExtractDone(!result.strExtracted.isEmpty());
         return;
     }
-    UpdateStatus();
+    m_view.UpdateStatus();
     const QString report = ExtractReport(request, result);
     if (!report.isEmpty())
-        ShowError(report);
+        m_view.ShowError(report);
     Q_EMIT ExtractDone(result.IsClean());
 }

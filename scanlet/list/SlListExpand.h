@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class CSlExpandListing;
+class CSlFindFiles;
+class CSlListView;
+struct SlExpandBatch;
+
+// Expand Subfolders: the shown folder and all its subfolders as one growing listing (kind 2).
+// Owned by the view; runs on the UI thread.
+class CSlListExpand : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSlListExpand(CSlListView &view);
+    ~CSlListExpand() override;
+
+    bool IsOn() const { return m_bOn; }
+    void SetOn(bool on) { m_bOn = on; }
+    // Lists the view's pending folder expanded.
+    void Start();
+    // Ends the walk; its last part still comes, with what was found so far.
+    void Stop();
+    // Parts are still arriving (the listing must not be sorted yet).
+    bool IsGrowing() const { return m_pList != nullptr; }
+    // The progress line while it runs.
+    QString StatusText() const;
+
+private:
+    void OnBatch(const std::shared_ptr<SlExpandBatch> &batch);
+    void End();
+    void StopWalk();
+
+    CSlListView &m_view;
+    CSlExpandListing *m_pWalk = nullptr;
+    std::shared_ptr<CSlFindFiles> m_pList; // the growing expanded listing; none when done
+    QString m_strPrefix;
+    quint64 m_nGeneration = 0;
+    bool m_bOn = false;
+};
