@@ -19,5 +19,7 @@ inline const QString USAGE_TEXT = QStringLiteral(
 inline const QString NEEDS_DISPLAY =
     QStringLiteral("scanlet: needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                    "only --help and --version work without one.\n");
+// The status bar's pane while a file mask is active.
+inline const QString MASK_PANE = QStringLiteral("Mask: %1");
 inline const QString STORE_NOT_FILE =
     QStringLiteral("\"%1\" is not a regular file: the settings are neither read nor written.");

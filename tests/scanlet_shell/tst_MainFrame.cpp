@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QMimeData>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void pickTypedFolder();
     void enterOpensWhatWasTyped();
     void historyKeepsOpenedFolders();
+    void activeMaskIsShown();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -308,6 +310,48 @@ void tst_MainFrame::historyKeepsOpenedFolders()
     type(tree.Path(u"a"_s) + u"/"_s, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, (QStringList{tree.Path(u"a"_s), tree.Path(u"b"_s)}),
                               WAIT_MS);
+}
+
+// The mask follows the user into other folders; the path box and the status bar say so, and the
+// toggle or Esc clears it.
+void tst_MainFrame::activeMaskIsShown()
+{
+    TestTree tree({u"x/a.txt=1"_s, u"x/b.doc=2"_s, u"y/c.txt=1"_s, u"y/d.doc=2"_s});
+    Frame f(tree.Path(u"x"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"x"_s), WAIT_MS);
+    auto *pane = f.frame->findChild<QLabel *>(u"maskPane"_s);
+    QVERIFY(pane && !pane->isVisible());
+
+    f.Combo()->lineEdit()->setFocus();
+    f.Combo()->lineEdit()->setText(u"*.txt"_s);
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 1, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"x/*.txt"_s));
+    QVERIFY(pane->isVisible());
+    QVERIFY(pane->text().contains(u"*.txt"_s));
+
+    f.frame->OpenPath(tree.Path(u"y"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"y"_s), WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y/*.txt"_s));
+    QVERIFY(pane->isVisible());
+
+    // Esc in the list clears it.
+    f.frame->List()->ItemView()->setFocus();
+    QTest::keyClick(f.frame->List()->ItemView(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
+    QVERIFY(!f.frame->List()->IsMaskActive());
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y"_s));
+    QVERIFY(!pane->isVisible());
+
+    // The toggle brings it back and clears it again.
+    f.frame->Action(ID_FILE_MASK)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 1, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y/*.txt"_s));
+    QVERIFY(pane->isVisible());
+    f.frame->Action(ID_FILE_MASK)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y"_s));
+    QVERIFY(!pane->isVisible());
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()
