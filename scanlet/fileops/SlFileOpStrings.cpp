@@ -7,7 +7,7 @@ QString LoadSlFileOpString(int id)
 {
     switch (id) {
     case IDS_SL_DELETE_QUESTION: return u"%d個のファイルまたはフォルダを削除してもよろしいですか？"_s;
-    case IDS_SL_DELETE_TREE_QUESTION: return u"ﾞ'%s'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s;
+    case IDS_SL_DELETE_TREE_QUESTION: return u"'%s'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s;
     case IDS_SL_CALC_TOTAL: return u"Calculate total size ..."_s;
     case IDS_SL_REMAINING: return u"%2d:%02d remaining"_s;
     case IDS_SL_OP_MOVE: return u"Move"_s;

@@ -62,6 +62,8 @@ void CMainFrame::CreateActions()
     auto *modes = new QActionGroup(this);
     for (int id : std::initializer_list<int>{ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
         m_actions[id]->setCheckable(true);
+        // Styles draw an icon in place of the radio mark; the menu shows the mark.
+        m_actions[id]->setIconVisibleInMenu(false);
         modes->addAction(m_actions[id]);
     }
 }

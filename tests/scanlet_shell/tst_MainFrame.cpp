@@ -15,6 +15,7 @@
 #include "tests/support/TestTree.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void enterOpensWhatWasTyped();
     void historyKeepsOpenedFolders();
     void activeMaskIsShown();
+    void treeMouseKeepsTheFolderUntilRelease();
+    void viewModeMarkedInMenu();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -352,6 +355,52 @@ void tst_MainFrame::activeMaskIsShown()
     QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
     QCOMPARE(f.Combo()->currentText(), tree.Path(u"y"_s));
     QVERIFY(!pane->isVisible());
+}
+
+// A right click asks for the menu only; a left press may start a drag, so the list follows at
+// the release.
+void tst_MainFrame::treeMouseKeepsTheFolderUntilRelease()
+{
+    TestTree tree({u"a/"_s, u"b/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    CSlTreeView *treeView = f.frame->Tree();
+    QTRY_VERIFY_WITH_TIMEOUT(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)), WAIT_MS);
+    const QModelIndex b = treeView->TreeModel()->IndexOf(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)));
+    treeView->scrollTo(b);
+    const QPoint pos = treeView->visualRect(b).center();
+    const QModelIndex before = treeView->currentIndex();
+
+    QTest::mouseClick(treeView->viewport(), Qt::RightButton, {}, pos);
+    QTest::qWait(50);
+    QCOMPARE(treeView->currentIndex(), before);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+
+    QTest::mousePress(treeView->viewport(), Qt::LeftButton, {}, pos);
+    QTest::qWait(50);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+    QCOMPARE(f.frame->List()->CurrentFolder(), tree.Path(u"a"_s));
+    QTest::mouseRelease(treeView->viewport(), Qt::LeftButton, {}, pos);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"b"_s), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->CurrentFolder(), tree.Path(u"b"_s), WAIT_MS);
+}
+
+// The view mode is a radio choice in the View menu, with its mark drawn rather than an icon.
+void tst_MainFrame::viewModeMarkedInMenu()
+{
+    TestTree tree({u"a/"_s});
+    Frame f(tree.Path(u"a"_s));
+    f.frame->Action(ID_LARGE_ICONS)->trigger();
+    for (int id : {ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
+        QAction *action = f.frame->Action(id);
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->actionGroup() && action->actionGroup()->isExclusive());
+        QVERIFY(!action->isIconVisibleInMenu());
+        QCOMPARE(action->isChecked(), id == ID_LARGE_ICONS);
+    }
+    f.frame->Action(ID_DETAILS)->trigger();
+    QVERIFY(f.frame->Action(ID_DETAILS)->isChecked());
+    QVERIFY(!f.frame->Action(ID_LARGE_ICONS)->isChecked());
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()
