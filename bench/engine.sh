@@ -41,7 +41,7 @@ install_missing bc:bc rsync:rsync /usr/bin/time:time
 if [ -z "${FERROW_BIN:-}" ]; then
     build_bench_targets ferrow
 fi
-ferrow=${FERROW_BIN:-$bench_build/ferrow/ferrow}
+ferrow=${FERROW_BIN:-$bench_build/bin/ferrow}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 

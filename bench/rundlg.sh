@@ -23,7 +23,7 @@ case $work in /dev/shm/*) trap 'rm -rf "$work"' EXIT ;; esac
 
 install_missing bc:bc
 build_bench_targets ferrow bench_rundlg
-ferrow="$bench_build/ferrow/ferrow"
+ferrow="$bench_build/bin/ferrow"
 driver="$bench_build/bench/bench_rundlg"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)

@@ -11,7 +11,7 @@ out=$bench_root/bench/out/screenshots
 
 install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool zip:zip
 build_bench_targets scanlet
-scanlet=$bench_build/scanlet/scanlet
+scanlet=$bench_build/bin/scanlet
 
 source "$bench_root/bench/xvfb.sh"
 

@@ -13,7 +13,7 @@ out=$bench_root/bench/out/screenshots
 
 install_missing Xvfb:xvfb import:imagemagick xdpyinfo:x11-utils xdotool:xdotool
 build_bench_targets scanlet bench_scanlet_fileops
-scanlet=$bench_build/scanlet/scanlet
+scanlet=$bench_build/bin/scanlet
 fileops=$bench_build/bench/bench_scanlet_fileops
 
 source "$bench_root/bench/xvfb.sh"

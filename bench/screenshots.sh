@@ -17,7 +17,7 @@ missing=0
 
 install_missing Xvfb:xvfb import:imagemagick xwd:x11-apps xdpyinfo:x11-utils xdotool:xdotool
 build_bench_targets ferrow
-ferrow=$bench_build/ferrow/ferrow
+ferrow=$bench_build/bin/ferrow
 
 source "$bench_root/bench/xvfb.sh"
 

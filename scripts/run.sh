@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 build_dir=${BUILD_DIR:-build}
-exec "$build_dir/ferrow/ferrow" "$@"
+exec "$build_dir/bin/ferrow" "$@"

@@ -1245,7 +1245,7 @@ or load them from it.</source>
     </message>
     <message>
         <source>Delete &apos;%s&apos; and every file and folder in it?</source>
-        <translation>ﾞ&apos;%s&apos;以下の全てのファイルまたはフォルダを削除してもよろしいですか？</translation>
+        <translation>&apos;%s&apos;以下の全てのファイルまたはフォルダを削除してもよろしいですか？</translation>
     </message>
     <message>
         <source>Calculate total size ...</source>

@@ -19,6 +19,10 @@ CAboutDlg::CAboutDlg(const QString &caption, const QString &text, QWidget *paren
     const int size = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
     m_ui->iconLabel->setPixmap(icon.pixmap(size));
     connect(m_ui->okButton, &QPushButton::clicked, this, &CAboutDlg::accept);
+    // The title bar shows the caption beside its buttons: the box is at least that wide.
+    constexpr int TITLE_BAR_BUTTONS = 120;
+    setMinimumWidth(fontMetrics().horizontalAdvance(caption) + TITLE_BAR_BUTTONS);
+    adjustSize();
 }
 
 CAboutDlg::~CAboutDlg() = default;

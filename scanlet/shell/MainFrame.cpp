@@ -11,6 +11,7 @@
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
 #include "scanlet/shell/FrameCommands.h"
+#include "scanlet/shell/ShellStrings.h"
 #include "scanlet/shell/SlTreeView.h"
 
 #include <QAction>
@@ -143,8 +144,10 @@ void CMainFrame::OpenFromPathBox(bool pick)
     const PathAndMask target =
         ResolveTypedPath(text.trimmed().isEmpty() ? m_settings.m_strBrowseFolder : text);
     const bool here = target.strFolder.isEmpty() || target.strFolder == m_strCurrentFolder;
+    const bool sameMask = target.strMask.isEmpty()
+                       || (m_pList->IsMaskActive() && target.strMask == m_pList->MaskText());
     m_pathBoxOpen.reset();
-    if (pick && here && target.strMask.isEmpty()) {
+    if (pick && here && sameMask) {
         HandBack(m_strCurrentFolder);
         return;
     }
@@ -154,6 +157,9 @@ void CMainFrame::OpenFromPathBox(bool pick)
     else if (!m_strCurrentFolder.isEmpty())
         m_pToolBar->PathCombo()->AddToHistory(m_strCurrentFolder);
     OpenTarget(target);
+    // Staying here: the box shows the folder and the mask now in force.
+    if (here)
+        ShowPathInBox();
 }
 
 void CMainFrame::OnPathBoxArrival(const QString &path)
@@ -183,11 +189,39 @@ void CMainFrame::NavigateTo(const QString &path)
 
 void CMainFrame::SetCurrentFolder(const QString &path)
 {
-    m_pToolBar->PathCombo()->SetText(path);
     m_strCurrentFolder = path;
+    ShowPathInBox();
     m_history.Add(path);
     OnPathBoxArrival(path);
     UpdateCommands();
+}
+
+QString CMainFrame::PathBoxText() const
+{
+    if (m_strMaskShown.isEmpty())
+        return m_strCurrentFolder;
+    return m_strCurrentFolder.endsWith(u'/') ? m_strCurrentFolder + m_strMaskShown
+                                             : m_strCurrentFolder + u'/' + m_strMaskShown;
+}
+
+void CMainFrame::ShowPathInBox()
+{
+    m_strPathBoxShown = PathBoxText();
+    m_pToolBar->PathCombo()->SetText(m_strPathBoxShown);
+}
+
+void CMainFrame::ShowMaskState()
+{
+    const QString mask = m_pList->IsMaskActive() ? m_pList->MaskText() : QString();
+    if (!m_pMaskPane || mask == m_strMaskShown)
+        return;
+    m_strMaskShown = mask;
+    m_pMaskPane->setText(ShellText(MASK_PANE).arg(mask));
+    m_pMaskPane->setVisible(!mask.isEmpty());
+    // Unless the user is editing the box's text, or it shows no folder (a root).
+    const QString shown = m_pToolBar->PathCombo()->currentText();
+    if (!shown.isEmpty() && shown == m_strPathBoxShown)
+        ShowPathInBox();
 }
 
 void CMainFrame::GoBack()

@@ -102,6 +102,11 @@ private:
     // Opens the path box's text; pick: hands back the folder once the tree shows it.
     void OpenFromPathBox(bool pick);
     void OnPathBoxArrival(const QString &path);
+    // The current folder, and an active mask after it, as the path box shows them.
+    QString PathBoxText() const;
+    void ShowPathInBox();
+    // An active mask is shown in the path box and the status bar whenever it changes.
+    void ShowMaskState();
     void SelectAndExit();
     void HandBack(const QString &folder);
     void CopyToClipboard(const QString &text);
@@ -127,6 +132,7 @@ private:
     QSplitter *m_pSplitter = nullptr;
     CComboToolBar *m_pToolBar = nullptr;
     QLabel *m_pFreePane = nullptr;
+    QLabel *m_pMaskPane = nullptr;
     QTimer *m_pPollTimer = nullptr;
     QHash<int, QAction *> m_actions;
     QMenu *m_pFavoritesMenu = nullptr;
@@ -137,6 +143,8 @@ private:
 
     QString m_strTitleFolder;
     QString m_strCurrentFolder;
+    QString m_strPathBoxShown; // the text the frame last put into the path box
+    QString m_strMaskShown;    // the active mask last shown; empty: none
     CNavigationHistory m_history;
     // A folder opened from the path box that the tree has yet to show: on arrival it may be
     // handed back, so a pick is always a folder the user saw.

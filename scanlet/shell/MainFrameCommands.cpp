@@ -66,6 +66,8 @@ void CMainFrame::CreateActions()
     auto *modes = new QActionGroup(this);
     for (int id : std::initializer_list<int>{ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
         m_actions[id]->setCheckable(true);
+        // Styles draw an icon in place of the radio mark; the menu shows the mark.
+        m_actions[id]->setIconVisibleInMenu(false);
         modes->addAction(m_actions[id]);
     }
 }
@@ -129,7 +131,7 @@ void CMainFrame::CreateToolBar()
     connect(m_pToolBar, &CComboToolBar::focusListRequested, this, &CMainFrame::FocusListView);
     connect(m_pToolBar, &CComboToolBar::focusViewRequested, this, [this] {
         // Esc gives up the typed text.
-        m_pToolBar->PathCombo()->SetText(m_strCurrentFolder);
+        ShowPathInBox();
         if (IsListActive())
             FocusListView();
         else
@@ -142,6 +144,10 @@ void CMainFrame::CreateStatusBar()
     m_pFreePane = new QLabel(this);
     m_pFreePane->setObjectName(u"freeSpacePane"_s);
     m_pFreePane->setMinimumWidth(fontMetrics().horizontalAdvance(LoadSlString(IDS_SL_FREE_PANE_WIDTH)));
+    m_pMaskPane = new QLabel(this);
+    m_pMaskPane->setObjectName(u"maskPane"_s);
+    m_pMaskPane->setVisible(false);
+    statusBar()->addPermanentWidget(m_pMaskPane);
     statusBar()->addPermanentWidget(m_pFreePane);
     // When a menu or tool tip prompt ends, the list's own text comes back instead of nothing.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &text) {
@@ -245,8 +251,10 @@ void CMainFrame::RunCommand(int id)
     case ID_THUMBNAILS: SetViewMode(2); break;
     case ID_OPEN_PATH: OpenComboText(); break;
     case ID_SELECT_AND_EXIT: SelectAndExit(); break;
-    case ID_CLOSE_PICK:
-        if (m_settings.IsPickMode())
+    case ID_CLOSE_PICK: // Esc: an active mask goes first
+        if (m_pList->IsMaskActive())
+            m_pList->ToggleMask();
+        else if (m_settings.IsPickMode())
             close();
         break;
     case ID_OPEN_OR_SELECT:
@@ -346,6 +354,7 @@ void CMainFrame::UpdateCommands()
     set(ID_STOP, stoppable);
     set(ID_SELECT_DUPLICATES, m_pList->CanSelectDuplicates());
     m_actions[ID_FILE_MASK]->setChecked(m_pList->IsMaskActive());
+    ShowMaskState();
     m_actions[ID_REAL_NAME]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_REAL_NAME);
     m_actions[ID_SHOW_HIDDEN]->setChecked(m_settings.m_nViewStyle & VIEWSTYLE_SHOW_HIDDEN);
     set(ID_SHOW_HIDDEN, !drives);

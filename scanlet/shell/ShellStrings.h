@@ -20,6 +20,8 @@ inline const QString USAGE_TEXT = QStringLiteral(
 inline const QString NEEDS_DISPLAY =
     QStringLiteral("scanlet: needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                    "only --help and --version work without one.\n");
+// The status bar's pane while a file mask is active.
+inline constexpr const char *MASK_PANE = QT_TRANSLATE_NOOP("ShellStrings", "Mask: %1");
 inline constexpr const char *STORE_NOT_FILE =
     QT_TRANSLATE_NOOP("ShellStrings", "\"%1\" is not a regular file: the settings are neither read nor written.");
 

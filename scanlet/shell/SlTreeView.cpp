@@ -103,6 +103,10 @@ void CSlTreeView::Select(CSlTreeNode *node, bool notify)
 
 void CSlTreeView::OnCurrentChanged(const QModelIndex &current)
 {
+    if (m_bPressing && !m_bSuppressSelection) {
+        m_bPressSelected = true;
+        return;
+    }
     if (!m_bSuppressSelection)
         OnItemSelected(m_pModel->NodeOf(current));
 }

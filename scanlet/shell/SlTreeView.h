@@ -66,6 +66,8 @@ public:
     const CSlTreeNode *DropTargetNode() const;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -154,6 +156,11 @@ private:
     QHash<quint64, QList<PendingEvent>> m_pendingEvents;
     QSet<quint64> m_rechecks; // reads under way that are merged, not replacing the children
     bool m_bSuppressSelection = false;
+    // A left press may start a drag: the folder it selects is opened at the release, and the
+    // selection goes back when a drag took the press instead.
+    bool m_bPressing = false;
+    bool m_bPressSelected = false;
+    quint64 m_nBeforePress = 0;
 
     // The path being located, the node whose reading the walk waits for, and whether the
     // deepest match was already read again once.

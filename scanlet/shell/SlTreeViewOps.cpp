@@ -83,6 +83,31 @@ const CSlTreeNode *CSlTreeView::DropTargetNode() const
     return m_pModel->NodeById(m_nDropNode);
 }
 
+// --- Mouse -------------------------------------------------------------------------------
+
+void CSlTreeView::mousePressEvent(QMouseEvent *event)
+{
+    // A right click only asks for the menu; the selection stays where it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    const CSlTreeNode *before = SelectedNode();
+    m_nBeforePress = before ? before->nId : 0;
+    m_bPressing = event->button() == Qt::LeftButton;
+    m_bPressSelected = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void CSlTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    const bool selected = m_bPressSelected;
+    m_bPressing = m_bPressSelected = false;
+    if (selected)
+        OnItemSelected(SelectedNode());
+}
+
 // --- Drag source -------------------------------------------------------------------------
 
 void CSlTreeView::startDrag(Qt::DropActions)
@@ -96,6 +121,12 @@ void CSlTreeView::startDrag(Qt::DropActions)
     drag->setHotSpot(QPoint(8, 8));
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::IgnoreAction);
     SetDropNode(nullptr);
+    // The press started a drag, not a change of folder: the list never followed, nor does the
+    // tree's selection.
+    if (m_bPressSelected)
+        if (CSlTreeNode *before = m_pModel->NodeById(m_nBeforePress))
+            Select(before, false);
+    m_bPressing = m_bPressSelected = false;
 }
 
 // --- Drop target -------------------------------------------------------------------------

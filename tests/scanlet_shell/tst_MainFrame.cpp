@@ -15,8 +15,10 @@
 #include "tests/support/TestTree.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QMimeData>
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void pickTypedFolder();
     void enterOpensWhatWasTyped();
     void historyKeepsOpenedFolders();
+    void activeMaskIsShown();
+    void treeMouseKeepsTheFolderUntilRelease();
+    void viewModeMarkedInMenu();
     void standAloneIgnoresPickKeys();
     void splitterSizesCombo();
     void copyPath();
@@ -308,6 +313,94 @@ void tst_MainFrame::historyKeepsOpenedFolders()
     type(tree.Path(u"a"_s) + u"/"_s, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(f.settings.m_aBrowse, (QStringList{tree.Path(u"a"_s), tree.Path(u"b"_s)}),
                               WAIT_MS);
+}
+
+// The mask follows the user into other folders; the path box and the status bar say so, and the
+// toggle or Esc clears it.
+void tst_MainFrame::activeMaskIsShown()
+{
+    TestTree tree({u"x/a.txt=1"_s, u"x/b.doc=2"_s, u"y/c.txt=1"_s, u"y/d.doc=2"_s});
+    Frame f(tree.Path(u"x"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"x"_s), WAIT_MS);
+    auto *pane = f.frame->findChild<QLabel *>(u"maskPane"_s);
+    QVERIFY(pane && !pane->isVisible());
+
+    f.Combo()->lineEdit()->setFocus();
+    f.Combo()->lineEdit()->setText(u"*.txt"_s);
+    QTest::keyClick(f.Combo()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 1, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"x/*.txt"_s));
+    QVERIFY(pane->isVisible());
+    QVERIFY(pane->text().contains(u"*.txt"_s));
+
+    f.frame->OpenPath(tree.Path(u"y"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"y"_s), WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y/*.txt"_s));
+    QVERIFY(pane->isVisible());
+
+    // Esc in the list clears it.
+    f.frame->List()->ItemView()->setFocus();
+    QTest::keyClick(f.frame->List()->ItemView(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
+    QVERIFY(!f.frame->List()->IsMaskActive());
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y"_s));
+    QVERIFY(!pane->isVisible());
+
+    // The toggle brings it back and clears it again.
+    f.frame->Action(ID_FILE_MASK)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 1, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y/*.txt"_s));
+    QVERIFY(pane->isVisible());
+    f.frame->Action(ID_FILE_MASK)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->Model()->rowCount(), 2, WAIT_MS);
+    QCOMPARE(f.Combo()->currentText(), tree.Path(u"y"_s));
+    QVERIFY(!pane->isVisible());
+}
+
+// A right click asks for the menu only; a left press may start a drag, so the list follows at
+// the release.
+void tst_MainFrame::treeMouseKeepsTheFolderUntilRelease()
+{
+    TestTree tree({u"a/"_s, u"b/"_s});
+    Frame f(tree.Path(u"a"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"a"_s), WAIT_MS);
+    CSlTreeView *treeView = f.frame->Tree();
+    QTRY_VERIFY_WITH_TIMEOUT(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)), WAIT_MS);
+    const QModelIndex b = treeView->TreeModel()->IndexOf(FindNode(*treeView->TreeModel(), tree.Path(u"b"_s)));
+    treeView->scrollTo(b);
+    const QPoint pos = treeView->visualRect(b).center();
+    const QModelIndex before = treeView->currentIndex();
+
+    QTest::mouseClick(treeView->viewport(), Qt::RightButton, {}, pos);
+    QTest::qWait(50);
+    QCOMPARE(treeView->currentIndex(), before);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+
+    QTest::mousePress(treeView->viewport(), Qt::LeftButton, {}, pos);
+    QTest::qWait(50);
+    QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
+    QCOMPARE(f.frame->List()->CurrentFolder(), tree.Path(u"a"_s));
+    QTest::mouseRelease(treeView->viewport(), Qt::LeftButton, {}, pos);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->CurrentFolder(), tree.Path(u"b"_s), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(f.frame->List()->CurrentFolder(), tree.Path(u"b"_s), WAIT_MS);
+}
+
+// The view mode is a radio choice in the View menu, with its mark drawn rather than an icon.
+void tst_MainFrame::viewModeMarkedInMenu()
+{
+    TestTree tree({u"a/"_s});
+    Frame f(tree.Path(u"a"_s));
+    f.frame->Action(ID_LARGE_ICONS)->trigger();
+    for (int id : {ID_LARGE_ICONS, ID_DETAILS, ID_THUMBNAILS}) {
+        QAction *action = f.frame->Action(id);
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->actionGroup() && action->actionGroup()->isExclusive());
+        QVERIFY(!action->isIconVisibleInMenu());
+        QCOMPARE(action->isChecked(), id == ID_LARGE_ICONS);
+    }
+    f.frame->Action(ID_DETAILS)->trigger();
+    QVERIFY(f.frame->Action(ID_DETAILS)->isChecked());
+    QVERIFY(!f.frame->Action(ID_LARGE_ICONS)->isChecked());
 }
 
 void tst_MainFrame::standAloneIgnoresPickKeys()

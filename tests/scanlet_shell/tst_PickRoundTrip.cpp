@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both real programs on a virtual X server, driven with keys as a user would: the copy tool's
-// Browse beside Target starts the browser in pick mode, the user goes up one folder and presses
-// Enter, and the copy tool's Target field holds that folder.
+// Browse beside Target starts the browser (beside it in the build) in pick mode, the user goes up
+// one folder and presses Enter, and the copy tool's Target field holds that folder.
 #include "common/platform/ProfileStore.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
@@ -124,9 +124,11 @@ void tst_PickRoundTrip::browseTargetHandsBackParent()
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"FERROW_INSTANCE_NAME"_s, runtime + u"/ferrow"_s);
     environment.insert(u"SCANLET_INSTANCE_NAME"_s, runtime + u"/scanlet"_s);
-    // The copy tool finds the browser on the PATH, as an installed one would.
-    const QString scanletDir = QFileInfo(QStringLiteral(SCANLET_BINARY)).absolutePath();
-    environment.insert(u"PATH"_s, scanletDir + u':' + environment.value(u"PATH"_s));
+    // Started from the build, the copy tool finds the browser beside itself, with no browser on
+    // the PATH.
+    QCOMPARE(QFileInfo(QStringLiteral(SCANLET_BINARY)).absolutePath(),
+             QFileInfo(QStringLiteral(FERROW_BINARY)).absolutePath());
+    environment.insert(u"PATH"_s, home.filePath(u"no-programs"_s));
 
     QProcess ferrow;
     ferrow.setProcessEnvironment(environment);

@@ -201,7 +201,7 @@ private Q_SLOTS:
         m_view->DeleteSelected();
         QCOMPARE(m_prompt.m_calls.size(), 1);
         QCOMPARE(m_prompt.m_calls[0].caption, u"Delete"_s);
-        QCOMPARE(m_prompt.m_calls[0].message, u"ﾞ'a'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s);
+        QCOMPARE(m_prompt.m_calls[0].message, u"'a'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s);
         QVERIFY(WaitForOp());
         const bool deleted = answer == IDYES;
         QCOMPARE(m_tree->Exists(u"w/a"_s), !deleted);
