@@ -24,6 +24,12 @@ QString LoadSlFileOpString(int id)
     case IDS_SL_MENU_DELETE: return u"&Delete"_s;
     case IDS_SL_NOTHING_TO_PASTE: return u"The clipboard holds no files."_s;
     case IDS_SL_MOUNT_LEFT: return u"\"%s\" is a mount point: it and the file system mounted there were left alone."_s;
+    case IDS_SL_REPLACED_LEFT: return u"\"%s\" was replaced by another file or folder after you agreed to delete it; it was left alone."_s;
+    case IDS_SL_OP_TRASH: return u"Move to Trash"_s;
+    case IDS_SL_TRASH_QUESTION: return u"Move %d file(s) or folder(s) to the trash?"_s;
+    case IDS_SL_TRASH_TREE_QUESTION: return u"Move '%s' and everything in it to the trash?"_s;
+    case IDS_SL_NO_TRASH_QUESTION: return u"There is no trash where these items are: %d file(s) or folder(s) will be deleted for good. Delete them?"_s;
+    case IDS_SL_NO_TRASH_TREE_QUESTION: return u"There is no trash where '%s' is: it will be deleted for good with everything in it. Delete it?"_s;
     }
     return {};
 }

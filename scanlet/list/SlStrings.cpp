@@ -72,6 +72,15 @@ QString LoadSlString(int id)
     case IDS_SL_DUP_NONE: return u"同一のファイルはありません。"_s;
     case IDS_SL_TREE_SIZE_READING: return u"Tree Size: %s ..."_s;
     case IDS_SL_DUP_READING: return u"Reading the first block of %d file(s) ..."_s;
+    case IDS_SL_TRASH: return u"Trash"_s;
+    case IDS_SL_TRASH_HEADER_PLACE: return u"Original Place"_s;
+    case IDS_SL_TRASH_HEADER_DELETED: return u"Deleted"_s;
+    case IDS_SL_TRASH_RESTORE: return u"&Restore"_s;
+    case IDS_SL_TRASH_RESTORE_EXISTS: return u"\"%s\" exists already and stays as it is. Restore the item from the trash as \"%s\"?"_s;
+    case IDS_SL_TRASH_RESTORE_FAILED: return u"\"%s\" could not be restored: %s"_s;
+    case IDS_SL_TRASH_DELETE: return u"Delete for &Good"_s;
+    case IDS_SL_TRASH_EMPTY: return u"&Empty Trash"_s;
+    case IDS_SL_TRASH_EMPTY_QUESTION: return u"Delete all %d item(s) in the trash for good?"_s;
     }
     return LoadSlFileOpString(id);
 }

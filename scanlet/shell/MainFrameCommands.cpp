@@ -5,6 +5,7 @@
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
+#include "scanlet/list/SlTrashView.h"
 #include "common/ui/AboutDlg.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +41,7 @@ bool IsLater(int id)
 
 void CMainFrame::CreateActions()
 {
-    const int ids[] = {ID_UP, ID_NEW_FOLDER, ID_BACK, ID_FORWARD, ID_NEW_FILE, ID_DELETE,
+    const int ids[] = {ID_UP, ID_NEW_FOLDER, ID_BACK, ID_FORWARD, ID_NEW_FILE, ID_DELETE, ID_DELETE_FOR_GOOD, ID_EMPTY_TRASH,
                        ID_RENAME, ID_EXTRACT, ID_COMPRESS, ID_INVERT_SELECT, ID_FILE_MASK,
                        ID_COPY_PATH, ID_REFRESH, ID_TREE_SIZE, ID_REAL_NAME, ID_LARGE_ICONS,
                        ID_DETAILS, ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
@@ -76,7 +78,7 @@ void CMainFrame::CreateMenus()
                 menu->addAction(m_actions[id]);
         }
     };
-    add(menuBar()->addMenu(u"&File"_s), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
+    add(menuBar()->addMenu(u"&File"_s), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_DELETE_FOR_GOOD, ID_RENAME, 0, ID_EMPTY_TRASH, 0, ID_EXIT});
     add(menuBar()->addMenu(u"&Edit"_s), {ID_SELECT_ALL, ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0,
                                          ID_FILE_MASK, ID_COPY_PATH, ID_COPY_TITLE});
     add(menuBar()->addMenu(u"&View"_s), {ID_REFRESH, 0, ID_DETAILS, ID_LARGE_ICONS, ID_THUMBNAILS, 0,
@@ -152,6 +154,7 @@ void CMainFrame::CreateAccelerators()
         AddAccelerator(view, QKeySequence(Qt::CTRL | Qt::Key_C), ID_COPY_TITLE);
         AddAccelerator(view, QKeySequence(Qt::Key_Backspace), ID_UP);
         AddAccelerator(view, QKeySequence(Qt::Key_Delete), ID_DELETE);
+        AddAccelerator(view, QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_DELETE_FOR_GOOD);
         AddAccelerator(view, QKeySequence(Qt::Key_Escape), ID_CLOSE_PICK);
         AddAccelerator(view, QKeySequence(Qt::SHIFT | Qt::Key_F10), ID_CONTEXT_MENU);
         AddAccelerator(view, QKeySequence(Qt::Key_F2), ID_RENAME);
@@ -160,6 +163,11 @@ void CMainFrame::CreateAccelerators()
         AddAccelerator(view, QKeySequence(Qt::Key_Return), ID_OPEN_OR_SELECT);
         AddAccelerator(view, QKeySequence(Qt::Key_Enter), ID_OPEN_OR_SELECT);
     }
+    // The Trash in the list's place: its items go for good, either key.
+    QWidget *trash = m_pTrash->ItemView();
+    AddAccelerator(trash, QKeySequence(Qt::Key_Delete), ID_DELETE);
+    AddAccelerator(trash, QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_DELETE_FOR_GOOD);
+    AddAccelerator(trash, QKeySequence(Qt::Key_F5), ID_REFRESH);
 }
 
 void CMainFrame::AddAccelerator(QWidget *view, const QKeySequence &key, int id)
@@ -187,11 +195,15 @@ void CMainFrame::RunCommand(int id)
             m_pTree->StartRename(); // folder operations
         break;
     case ID_DELETE: // file operations
-        if (IsListActive())
-            m_pList->DeleteSelected();
+    case ID_DELETE_FOR_GOOD:
+        if (IsListActive() && IsTrashShown())
+            m_pTrash->DeleteSelected();
+        else if (IsListActive())
+            m_pList->DeleteSelected(id == ID_DELETE_FOR_GOOD);
         else
-            m_pTree->DeleteSelected();
+            m_pTree->DeleteSelected(id == ID_DELETE_FOR_GOOD);
         break;
+    case ID_EMPTY_TRASH: m_pTrash->EmptyTrash(); break;
     case ID_CONTEXT_MENU:
         if (IsListActive())
             m_pList->ShowContextMenu();
@@ -283,6 +295,10 @@ void CMainFrame::UpdateCommands()
     set(ID_REAL_NAME, !drives);
     set(ID_EXTRACT, m_pList->CanExtractHere()); // archives
     set(ID_DELETE, IsListActive() ? m_pList->CanDelete() : m_pTree->CanDelete()); // file operations
+    if (IsTrashShown() && IsListActive())
+        set(ID_DELETE, m_pTrash->HasSelection() && !m_pTrash->IsBusy());
+    set(ID_DELETE_FOR_GOOD, m_actions[ID_DELETE]->isEnabled());
+    set(ID_EMPTY_TRASH, IsTrashShown() && !m_pTrash->IsEmpty() && !m_pTrash->IsBusy());
     for (int id : LATER_COMMANDS)
         set(id, false);
     // Folder sizes, Expand Subfolders, duplicates.
