@@ -177,7 +177,8 @@ void CMainFrame::GoForward()
 
 void CMainFrame::SelectAndExit()
 {
-    if (!m_settings.IsPickMode())
+    // The Trash is no folder the copy tool could use.
+    if (!m_settings.IsPickMode() || IsTrashShown())
         return;
     if (m_fnPick)
         m_fnPick(m_strCurrentFolder);

@@ -31,11 +31,13 @@ constexpr int WAIT_MS = 10000;
 
 struct Frame
 {
-    explicit Frame(const QString &start)
+    explicit Frame(const QString &start, int id = 0)
     {
         settings.m_strBrowseFolder = start;
+        settings.m_nId = id;
         frame = std::make_unique<CMainFrame>(settings);
         frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
+        frame->SetPickHandler([this](const QString &folder) { picked.append(folder); });
         frame->show();
         frame->InitialUpdate();
     }
@@ -76,6 +78,7 @@ struct Frame
     BrowserSettings settings;
     std::unique_ptr<CMainFrame> frame;
     QStringList errors;
+    QStringList picked;
 };
 
 bool WaitForOp()
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void deleteKeyTrashesAndRestoreBringsBack();
     void shiftDeleteLeavesNoTrace();
     void restoreNeverReplacesAndEmptyAsksFirst();
+    void trashIsNoFolderToPick();
 
 private:
     std::unique_ptr<PrivateTrash> m_trash;
@@ -199,6 +203,16 @@ void tst_FrameTrash::restoreNeverReplacesAndEmptyAsksFirst()
     QCOMPARE(m_trash->Contents(), QStringList{});
     QCOMPARE(m_prompt.m_calls.size(), 3);
     QCOMPARE(m_prompt.m_calls[2].message, u"Delete all 1 item(s) in the trash for good?"_s);
+}
+
+// Picking a folder for the copy tool: OK while the Trash is shown hands nothing back.
+void tst_FrameTrash::trashIsNoFolderToPick()
+{
+    Frame f(u"trash:///"_s, 2);
+    QVERIFY(f.TrashShows(0));
+    f.frame->RunCommand(ID_SELECT_AND_EXIT);
+    QVERIFY(f.picked.isEmpty());
+    QVERIFY(f.frame->isVisible());
 }
 
 REGISTER_TEST(tst_FrameTrash)
