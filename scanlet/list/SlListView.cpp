@@ -138,9 +138,12 @@ CSlListView::~CSlListView()
     m_pLoader->Stop();
     // ~QWidget lays out the item views once more while it deletes them; their scroll bars
     // must not call back into this half-destroyed view.
+    // Nor may an open editor, closed as the window goes.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
-                                    static_cast<QAbstractItemView *>(m_pDetails)})
+                                    static_cast<QAbstractItemView *>(m_pDetails)}) {
         disconnect(view->verticalScrollBar(), nullptr, this, nullptr);
+        disconnect(view->itemDelegate(), nullptr, this, nullptr);
+    }
 }
 
 void CSlListView::AttachModel(QAbstractItemView *view)
