@@ -232,6 +232,21 @@ bool ResolveFolderAt(PathAnchor *anchor, const QByteArray &path, AtPath &at)
     return true;
 }
 
+bool GetFolderIdentityAt(PathAnchor *anchor, const QString &path, FileIdentity &identity)
+{
+    AtPath at;
+    struct stat status;
+    if (!ResolveFolderAt(anchor, EncodeName(path), at))
+        return false;
+    if (::fstatat(at.Fd(), at.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailAt(errno, at);
+    if (!S_ISDIR(status.st_mode))
+        return Fail(ENOTDIR);
+    identity.device = quint64(status.st_dev);
+    identity.inode = quint64(status.st_ino);
+    return true;
+}
+
 bool FailAt(int err, const AtPath &at)
 {
     return at.IsAnchored() ? Fail(err) : Fail(err, at.name);

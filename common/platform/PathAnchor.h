@@ -78,6 +78,9 @@ QByteArray WithoutTrailingSlashes(QByteArray path);
 // Resolves through anchor when there is one, else passes path through.
 bool ResolveAt(PathAnchor *anchor, const QByteArray &path, AtPath &at);
 bool ResolveFolderAt(PathAnchor *anchor, const QByteArray &path, AtPath &at);
+// The device and inode of the folder path as anchor reaches it, no link followed (a link there
+// is not the folder); false with the last error set when it cannot be reached.
+bool GetFolderIdentityAt(PathAnchor *anchor, const QString &path, FileIdentity &identity);
 // Stores the error of a failed call on at: a missing entry in an open folder is 2, never 3.
 bool FailAt(int err, const AtPath &at);
 

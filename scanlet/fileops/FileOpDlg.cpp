@@ -38,6 +38,8 @@ CFileOpDlg::CFileOpDlg(std::shared_ptr<FileOpProgress> progress, bool compare, Q
     m_pRefresh->start();
     m_pSecond = new QTimer(this);
     m_pSecond->setInterval(1000);
+    // Shown after the first second, not before: a coarse timer may fire 5% early.
+    m_pSecond->setTimerType(Qt::PreciseTimer);
     connect(m_pSecond, &QTimer::timeout, this, &CFileOpDlg::OnSecond);
     m_pSecond->start();
 }

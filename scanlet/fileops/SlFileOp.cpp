@@ -4,9 +4,11 @@
 #include "common/FindData.h"
 #include "common/ProgressEstimate.h"
 #include "common/platform/Errors.h"
+#include "common/platform/FileSystem.h"
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
 #include "scanlet/fileops/SlFileOpStrings.h"
+#include "scanlet/fileops/SlTrash.h"
 
 #include <QApplication>
 #include <QThread>
@@ -165,6 +167,8 @@ bool CSlFileOp::IsCanceled()
 int CSlFileOp::Confirm(int kind, const QString &srcPath, const QString &dstPath,
                        const CFindData *srcEntry, const CFindData *dstEntry)
 {
+    if (kind == FO_TRASH)
+        return MoveToTrash(srcPath) ? 1 : 0;
     if (kind != FO_COMPARE || !srcEntry || !dstEntry)
         return CFTPFileOp::Confirm(kind, srcPath, dstPath, srcEntry, dstEntry);
     int same = -1;
@@ -224,7 +228,20 @@ QString CSlFileOp::OperationName(int kind)
     case FO_DELETE: return LoadSlFileOpString(IDS_SL_OP_DELETE);
     case FO_RENAME: return LoadSlFileOpString(IDS_SL_OP_RENAME);
     case FO_COMPARE: return LoadSlFileOpString(IDS_SL_OP_COMPARE);
+    case FO_TRASH: return LoadSlFileOpString(IDS_SL_OP_TRASH);
     default: return {};
+    }
+}
+
+void RecordConfirmedFolders(FileOpRequest &request)
+{
+    request.confirmedFolders.clear();
+    for (auto it = request.confirmedKinds.cbegin(); it != request.confirmedKinds.cend(); ++it) {
+        if ((it.value() & FILE_ATTRIBUTE_DIRECTORY) && !(it.value() & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            Platform::FileIdentity identity;
+            Platform::GetFolderIdentityAt(nullptr, it.key(), identity);
+            request.confirmedFolders.insert(it.key(), identity);
+        }
     }
 }
 

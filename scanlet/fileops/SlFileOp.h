@@ -16,6 +16,9 @@
 class CFileOpDlg;
 struct FileOpProgress;
 
+// The browser's own kind beside the shared ones: the items go to the desktop's trash.
+constexpr int FO_TRASH = 6;
+
 // Posted to the owner of an operation when it has ended: AnyDone() is true when at least one
 // file operation succeeded. The owner destroys the request's dialog (DestroyFileOpDialog).
 constexpr QEvent::Type UM_FILEOPDONE = QEvent::Type(QEvent::User + 20);
@@ -44,14 +47,17 @@ struct FindDataPair {
 // the results and the pairs' marks are read back by the owner on UM_FILEOPDONE.
 struct FileOpRequest {
     QPointer<QObject> pOwner;            // receives UM_FILEOPDONE
-    int nOperation = 0;                  // FO_MOVE, FO_COPY, FO_DELETE or FO_COMPARE
+    int nOperation = 0;                  // FO_MOVE, FO_COPY, FO_DELETE, FO_TRASH or FO_COMPARE
     QStringList aDropped;                // full paths of the items, as dropped; consumed by the worker
     QString strSourceFolder;             // FO_COMPARE: the folder of both files of every pair
     QString strTargetFolder;             // Move and Copy; empty for Delete and Compare
     std::shared_ptr<CFindFiles> pSourceList; // when set (and nothing dropped): its marked entries
-    // FO_DELETE: the listed attributes of each dropped path when the user confirmed; an item
-    // found changed in kind (a file become a folder) is not deleted as the new kind.
+    // FO_DELETE, FO_TRASH: the listed attributes of each dropped path when the user confirmed;
+    // an item found changed in kind (a file become a folder) is not deleted as the new kind.
     QHash<QString, quint32> confirmedKinds;
+    // FO_DELETE, FO_TRASH: which folder each confirmed folder was when the user agreed (RecordConfirmedFolders);
+    // a folder found replaced by another is left alone and reported.
+    QHash<QString, Platform::FileIdentity> confirmedFolders;
     std::vector<FindDataPair> aPairs;    // FO_COMPARE
     quint64 nAllocDone = 0;              // results
     quint64 nBytesDone = 0;
@@ -65,6 +71,9 @@ struct FileOpRequest {
 FileOpRequest &GetFileOpRequest();
 // Empties the record for a new operation of owner, with the buffer size set at start-up.
 FileOpRequest &NewFileOpRequest(QObject *owner, int operation);
+// Notes the identity of each confirmed folder of request (not links), on the thread that asked;
+// one that cannot be reached gets an identity no folder has.
+void RecordConfirmedFolders(FileOpRequest &request);
 // Marks (ATTR_MARK) the candidates of request's pairs that differ; on the owner's thread,
 // after UM_FILEOPDONE.
 void MarkDifferingCandidates(const FileOpRequest &request);
@@ -100,7 +109,7 @@ public:
 
     // Runs the request as a whole (set-up, counting pass, the items).
     void Run(FileOpRequest &request);
-    // The operation's name for kind 1..5.
+    // The operation's name for kind 1..6.
     static QString OperationName(int kind);
 
     CFTPFindFiles m_listing;
@@ -121,15 +130,20 @@ private:
     bool ProcessEntry(const QString &src, const QString &dst, const CFindData &entry,
                       const CFindData *other);
     bool ComparePairs(FileOpRequest &request);
+    bool TrashItems(const QStringList &dropped);
+    bool TrashItem(const QString &path);
+    bool IsAsConfirmed(const QString &path, const CFindData &entry);
     bool AgreesToReplace(const QString &src, const QString &dst, const CFindData &entry);
     bool ListFolder(const QString &src, CFindFiles &listing);
     void AnchorAt(const QString &srcFolder, const QString &dstFolder);
     QString FreeFolderName(const QString &path);
     QString IntoItselfByIdentity(const QStringList &dropped);
     void KeepConfirmedKind(const QString &path, CFindData &entry) const;
+    bool IsConfirmedFolder(const QString &folder);
     bool IsLeftAlone(const QString &folder);
 
     QHash<QString, quint32> m_confirmedKinds;
+    QHash<QString, Platform::FileIdentity> m_confirmedFolders;
     QSet<Platform::FileIdentity> m_targetFolders; // folders this operation made or wrote into
     QSet<QString> m_cleanedFolders; // targets already rid of dead writers' temporary files
     bool IsCounting() const { return m_nOperation == 0; }

@@ -10,6 +10,8 @@ bool CSlFileOpJob::Start(int operation, const QStringList &paths, const QString 
     request.aDropped = paths;
     request.strTargetFolder = target;
     request.confirmedKinds = confirmedKinds;
+    if (operation == FO_DELETE || operation == FO_TRASH)
+        RecordConfirmedFolders(request);
     return Launch(clusterSize);
 }
 

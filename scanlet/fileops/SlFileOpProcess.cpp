@@ -31,6 +31,7 @@ void CSlFileOp::Run(FileOpRequest &request)
     m_strDstFolder = request.strTargetFolder;
     m_nOperation = request.nOperation;
     m_confirmedKinds = request.confirmedKinds;
+    m_confirmedFolders = request.confirmedFolders;
     m_targetFolders.clear();
     m_cleanedFolders.clear();
     const QStringList dropped = std::exchange(request.aDropped, {});
@@ -51,7 +52,7 @@ void CSlFileOp::Run(FileOpRequest &request)
     m_nClusterSize = request.nClusterSize;
 
     // The last line of defence; the views refuse such a drop before it gets here.
-    if (m_nOperation != FO_DELETE && m_nOperation != FO_COMPARE) {
+    if (m_nOperation != FO_DELETE && m_nOperation != FO_TRASH && m_nOperation != FO_COMPARE) {
         QString inside = FolderIntoItself(dropped, m_strDstFolder);
         if (inside.isEmpty())
             inside = IntoItselfByIdentity(dropped);
@@ -62,6 +63,12 @@ void CSlFileOp::Run(FileOpRequest &request)
         }
     }
 
+    if (m_nOperation == FO_TRASH) {
+        TrashItems(dropped);
+        request.nAllocDone = m_nAllocDone;
+        request.nBytesDone = m_nBytesDone;
+        return;
+    }
     request.aDropped = dropped; // each pass reads them
     if (m_bByteProgress) {
         m_pProgress->bCounting.store(true);
@@ -203,6 +210,8 @@ bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles
     }
     CFindFiles *list = listing;
     if (!list) {
+        if (!IsConfirmedFolder(src))
+            return true;
         while (!ListFolder(src, m_listing)) {
             if (IsCanceled())
                 return false;
@@ -377,6 +386,70 @@ void CSlFileOp::KeepConfirmedKind(const QString &path, CFindData &entry) const
     // A file swapped for a folder is then refused by the file deletion (unlink, never rmdir).
     constexpr quint32 kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     entry.m_dwAttributes = (entry.m_dwAttributes & ~kind) | (*confirmed & kind);
+}
+
+bool CSlFileOp::TrashItems(const QStringList &dropped)
+{
+    for (const QString &path : dropped) {
+        if (!TrashItem(path) || IsCanceled())
+            return false;
+    }
+    return true;
+}
+
+bool CSlFileOp::TrashItem(const QString &path)
+{
+    CFTPFindFiles one;
+    const CFindData *found = one.FindPath(path, 0);
+    if (!found)
+        return true; // gone meanwhile
+    const QString folder = one.GetPath();
+    AnchorAt(folder, {});
+    if (!IsAsConfirmed(path, *found))
+        return true;
+    // Folder sizes: what goes is counted first, and kept only when it went.
+    const quint64 allocBefore = m_nAllocDone;
+    const quint64 bytesBefore = m_nBytesDone;
+    if (m_nClusterSize) {
+        m_nOperation = 0;
+        ProcessItem(path);
+        m_nOperation = FO_TRASH;
+        AnchorAt(folder, {});
+    }
+    m_pProgress->SetFile(found->GetName());
+    if (PerformFileOp(FO_TRASH, folder, {}, found, nullptr))
+        return true;
+    m_nAllocDone = allocBefore;
+    m_nBytesDone = bytesBefore;
+    return !IsCanceled();
+}
+
+// The item is still what the user agreed to: of the kind listed, and a folder the same folder.
+bool CSlFileOp::IsAsConfirmed(const QString &path, const CFindData &entry)
+{
+    const auto confirmed = m_confirmedKinds.constFind(path);
+    if (confirmed == m_confirmedKinds.cend())
+        return true;
+    constexpr quint32 kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((entry.m_dwAttributes & kind) == (*confirmed & kind))
+        return IsConfirmedFolder(path);
+    m_bError = true;
+    m_pPrompt->ShowMessage(m_strOpName, FormatPrintf(LoadSlFileOpString(IDS_SL_REPLACED_LEFT), {path}));
+    return false;
+}
+
+bool CSlFileOp::IsConfirmedFolder(const QString &folder)
+{
+    const auto confirmed = m_confirmedFolders.constFind(folder);
+    if ((m_nOperation != FO_DELETE && m_nOperation != FO_TRASH) || confirmed == m_confirmedFolders.cend())
+        return true;
+    // The anchor keeps the folder it reaches here open, and the listing reads that one.
+    Platform::FileIdentity identity;
+    if (Platform::GetFolderIdentityAt(m_src.Anchor(), folder, identity) && identity == *confirmed)
+        return true;
+    m_bError = true;
+    m_pPrompt->ShowMessage(m_strOpName, FormatPrintf(LoadSlFileOpString(IDS_SL_REPLACED_LEFT), {folder}));
+    return false;
 }
 
 bool CSlFileOp::IsLeftAlone(const QString &folder)

@@ -39,6 +39,12 @@ QString LoadSlFileOpString(int id)
         return SlFileOpStrings::tr("\"%s\" is a mount point: it and the file system mounted there were left alone.");
     case IDS_SL_COPY_MARK: return SlFileOpStrings::tr(" (copy)");
     case IDS_SL_COPY_MARK_N: return SlFileOpStrings::tr(" (copy %d)");
+    case IDS_SL_REPLACED_LEFT: return SlFileOpStrings::tr("\"%s\" was replaced by another file or folder after you agreed to delete it; it was left alone.");
+    case IDS_SL_OP_TRASH: return SlFileOpStrings::tr("Move to Trash");
+    case IDS_SL_TRASH_QUESTION: return SlFileOpStrings::tr("Move %d file(s) or folder(s) to the trash?");
+    case IDS_SL_TRASH_TREE_QUESTION: return SlFileOpStrings::tr("Move '%s' and everything in it to the trash?");
+    case IDS_SL_NO_TRASH_QUESTION: return SlFileOpStrings::tr("There is no trash where these items are: %d file(s) or folder(s) will be deleted for good. Delete them?");
+    case IDS_SL_NO_TRASH_TREE_QUESTION: return SlFileOpStrings::tr("There is no trash where '%s' is: it will be deleted for good with everything in it. Delete it?");
     }
     return {};
 }

@@ -26,6 +26,12 @@ enum SlFileOpStringId : int {
     IDS_SL_MOUNT_LEFT,               // "%s": a mount point a Delete or Move leaves alone
     IDS_SL_COPY_MARK,                // after the name of a copy beside its original
     IDS_SL_COPY_MARK_N,              // "%d": the same, from the second copy on
+    IDS_SL_REPLACED_LEFT,            // "%s": an item replaced by another after the Delete question
+    IDS_SL_OP_TRASH,                 // the name of kind 6
+    IDS_SL_TRASH_QUESTION,           // "%d": the selected count
+    IDS_SL_TRASH_TREE_QUESTION,      // "%s": the folder's name
+    IDS_SL_NO_TRASH_QUESTION,        // "%d": the selected count, some on a file system without a trash
+    IDS_SL_NO_TRASH_TREE_QUESTION,   // "%s": the folder's name, on a file system without a trash
 };
 
 // The text of a file-operation string number; empty for any other number.

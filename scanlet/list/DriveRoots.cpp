@@ -139,6 +139,7 @@ QList<DriveItem> ComputerChildren()
         item.bRemovable = IsRemovableDevice(entry.strSource);
         items.append(item);
     }
+    items.append({TRASH_URI, LoadSlString(IDS_SL_TRASH), LoadSlString(IDS_SL_TRASH), false, false});
     return items;
 }
 
@@ -159,6 +160,12 @@ QList<DriveItem> NetworkChildren()
 }
 
 } // namespace
+
+bool IsTrashUri(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed == u"trash:"_s || trimmed == u"trash:/"_s || trimmed == TRASH_URI;
+}
 
 QString DriveRootName(DriveRoot root)
 {

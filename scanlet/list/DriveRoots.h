@@ -17,6 +17,11 @@ struct DriveItem
     bool bNetwork = false;
 };
 
+// The address of the Trash item under Computer, in the path box, the history and the tree.
+inline const QString TRASH_URI = QStringLiteral("trash:///");
+// True for "trash:", "trash:/" and "trash:///" (what users type for the Trash).
+bool IsTrashUri(const QString &text);
+
 QString DriveRootName(DriveRoot root);
 // Read from the mount table; no statvfs here, so a dead network mount cannot block the caller.
 QList<DriveItem> DriveRootChildren(DriveRoot root);

@@ -161,6 +161,10 @@ CSlListView::~CSlListView()
     m_pTreeSize.reset();
     m_pArchives.reset();
     m_pThumbs.reset();
+    // Nor may an open editor, closed as the window goes.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_pIcons),
+                                    static_cast<QAbstractItemView *>(m_pDetails)})
+        disconnect(view->itemDelegate(), nullptr, this, nullptr);
 }
 
 void CSlListView::AttachModel(QAbstractItemView *view)

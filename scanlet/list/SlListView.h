@@ -131,7 +131,7 @@ Q_SIGNALS:
 
     // File operations, drag and drop, clipboard (SlListViewFileOps.cpp, SlListViewDrop.cpp).
 public:
-    void DeleteSelected();                // 32781, after the question
+    void DeleteSelected(bool forGood = false); // 32781 (to the trash), Shift+Delete; after the question
     bool CanDelete() const;
     void CutOrCopySelection(bool cut);
     void Paste();                         // the clipboard's files into the shown folder

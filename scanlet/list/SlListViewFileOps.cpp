@@ -6,6 +6,7 @@
 #include "common/PromptHandler.h"
 #include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/fileops/SlDeleteQuestion.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlListDuplicates.h"
@@ -36,7 +37,7 @@ bool CSlListView::CanDelete() const
     return m_nKind >= 0 && m_nKind != LK_DRIVES && SelectedCount() > 0 && !IsFileOpRunning();
 }
 
-void CSlListView::DeleteSelected()
+void CSlListView::DeleteSelected(bool forGood)
 {
     if (!CanDelete())
         return;
@@ -48,17 +49,16 @@ void CSlListView::DeleteSelected()
     for (int row : SelectedRows())
         if (const CFindData *entry = m_pModel->EntryAt(row))
             kinds.insert(m_pModel->FullPath(row), entry->m_dwAttributes);
-    const QString question = FormatPrintf(LoadSlString(IDS_SL_DELETE_QUESTION), {QString::number(paths.size())});
-    if (!GetPromptHandler()->ConfirmYesNo(LoadSlString(IDS_SL_DELETE_CAPTION), question))
-        return;
-    StartListFileOp(FO_DELETE, paths, QString(), kinds);
+    if (const int operation = AskDeleteQuestion(paths, forGood))
+        StartListFileOp(operation, paths, QString(), kinds);
 }
 
 bool CSlListView::StartListFileOp(int operation, const QStringList &paths, const QString &target,
                                   const QHash<QString, quint32> &confirmedKinds)
 {
     // Folder sizes: a Delete counts the clusters it frees, subtracted from the tree at its end.
-    const quint32 cluster = operation == FO_DELETE && IsSizesKnown() ? m_pTreeSize->Cluster() : 0;
+    const bool removes = operation == FO_DELETE || operation == FO_TRASH;
+    const quint32 cluster = removes && IsSizesKnown() ? m_pTreeSize->Cluster() : 0;
     if (!m_pFileOpJob->Start(operation, paths, target, cluster, confirmedKinds)) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
         return false;
@@ -89,7 +89,7 @@ void CSlListView::OnFileOpDone(int operation, bool anyDone, bool canceled)
     }
     // Folder sizes: the folders of a Delete lose what it freed.
     const FileOpRequest &request = GetFileOpRequest();
-    if (anyDone && operation == FO_DELETE && request.nClusterSize)
+    if (anyDone && (operation == FO_DELETE || operation == FO_TRASH) && request.nClusterSize)
         m_pTreeSize->SubtractDeleted(m_strCurrentFolder, request.nAllocDone, request.nBytesDone);
     if (anyDone) {
         // The same place in the list after it is read again.
@@ -157,7 +157,7 @@ void CSlListView::AddFileOpActions(QMenu &menu, int where)
         break;
     }
     default: {
-        QAction *remove = menu.addAction(LoadSlString(IDS_SL_MENU_DELETE), this, &CSlListView::DeleteSelected);
+        QAction *remove = menu.addAction(LoadSlString(IDS_SL_MENU_DELETE), this, [this] { DeleteSelected(); });
         remove->setObjectName(u"actionDelete"_s);
         remove->setEnabled(CanDelete());
         break;

@@ -83,6 +83,15 @@ QString LoadSlString(int id)
     case IDS_SL_DUP_NONE: return SlStrings::tr("No identical files were found.");
     case IDS_SL_TREE_SIZE_READING: return SlStrings::tr("Tree Size: %s ...");
     case IDS_SL_DUP_READING: return SlStrings::tr("Reading the first block of %d file(s) ...");
+    case IDS_SL_TRASH: return SlStrings::tr("Trash");
+    case IDS_SL_TRASH_HEADER_PLACE: return SlStrings::tr("Original Place");
+    case IDS_SL_TRASH_HEADER_DELETED: return SlStrings::tr("Deleted");
+    case IDS_SL_TRASH_RESTORE: return SlStrings::tr("&Restore");
+    case IDS_SL_TRASH_RESTORE_EXISTS: return SlStrings::tr("\"%s\" exists already and stays as it is. Restore the item from the trash as \"%s\"?");
+    case IDS_SL_TRASH_RESTORE_FAILED: return SlStrings::tr("\"%s\" could not be restored: %s");
+    case IDS_SL_TRASH_DELETE: return SlStrings::tr("Delete for &Good");
+    case IDS_SL_TRASH_EMPTY: return SlStrings::tr("&Empty Trash");
+    case IDS_SL_TRASH_EMPTY_QUESTION: return SlStrings::tr("Delete all %d item(s) in the trash for good?");
     }
     return LoadSlFileOpString(id);
 }

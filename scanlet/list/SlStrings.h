@@ -79,6 +79,16 @@ enum SlStringId : int {
     IDS_SL_DUP_NONE = 40106,
     IDS_SL_TREE_SIZE_READING = 60400, // "%s": the folder Tree Size reads
     IDS_SL_DUP_READING,              // "%d": files whose first block is read
+    // The Trash.
+    IDS_SL_TRASH = 60500,            // its item under Computer
+    IDS_SL_TRASH_HEADER_PLACE,
+    IDS_SL_TRASH_HEADER_DELETED,
+    IDS_SL_TRASH_RESTORE,
+    IDS_SL_TRASH_RESTORE_EXISTS,     // "%s" the original place, "%s" the free name offered
+    IDS_SL_TRASH_RESTORE_FAILED,     // "%s" the original place, "%s" why
+    IDS_SL_TRASH_DELETE,
+    IDS_SL_TRASH_EMPTY,
+    IDS_SL_TRASH_EMPTY_QUESTION,     // "%d": the items in the trash
 };
 
 QString LoadSlString(int id);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/shell/BrowsePath.h"
 
+#include "scanlet/list/DriveRoots.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -18,6 +20,8 @@ QString LocalPathFromUri(const QString &text)
 
 QString CleanBrowsePath(const QString &text, const QString &base)
 {
+    if (IsTrashUri(text))
+        return TRASH_URI;
     QString path = LocalPathFromUri(text.trimmed());
     if (path.isEmpty())
         return {};

@@ -7,6 +7,7 @@
 #include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
+#include "scanlet/list/SlTrashView.h"
 #include "scanlet/shell/BrowsePath.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
@@ -25,8 +26,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +53,17 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
     if (!m_settings.m_bColumnWidthsStored)
         FitDefaultColumnWidths(m_settings.m_anColumnWidth, fontMetrics());
     m_pTree = new CSlTreeView(*this, m_pSplitter);
-    m_pList = new CSlListView(m_settings, *this, m_pSplitter);
+    m_pListStack = new QStackedWidget(m_pSplitter);
+    m_pList = new CSlListView(m_settings, *this, m_pListStack);
+    m_pTrash = new CSlTrashView(m_pListStack);
+    m_pListStack->addWidget(m_pList);
+    m_pListStack->addWidget(m_pTrash);
+    connect(m_pTrash, &CSlTrashView::FoldersChanged, this, [this](const QStringList &folders) {
+        for (const QString &folder : folders)
+            FolderChanged(folder);
+    });
+    connect(m_pTrash, &CSlTrashView::Listed, this, &CMainFrame::UpdateCommands);
+    connect(m_pTrash->ItemView(), &QTreeWidget::itemSelectionChanged, this, &CMainFrame::UpdateCommands);
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
     setCentralWidget(m_pSplitter);
@@ -78,6 +91,8 @@ CMainFrame::~CMainFrame()
 {
     // Deleting the children moves the focus; by then this is no CMainFrame any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(m_pTrash->ItemView(), nullptr, this, nullptr);
+    disconnect(m_pTrash, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
 }
 
@@ -247,7 +262,8 @@ void CMainFrame::SelectAndExit()
 
 void CMainFrame::HandBack(const QString &folder)
 {
-    if (!m_settings.IsPickMode())
+    // The Trash is no folder the copy tool could use.
+    if (!m_settings.IsPickMode() || IsTrashShown())
         return;
     if (m_fnPick)
         m_fnPick(folder);
@@ -309,17 +325,39 @@ void CMainFrame::FocusTree()
 
 void CMainFrame::FocusListView()
 {
-    m_pList->ItemView()->setFocus(Qt::TabFocusReason);
+    if (IsTrashShown())
+        m_pTrash->setFocus(Qt::TabFocusReason);
+    else
+        m_pList->ItemView()->setFocus(Qt::TabFocusReason);
 }
 
 void CMainFrame::ListFolder(const QString &path, bool byPath)
 {
-    m_pList->ShowFolder(path, byPath);
+    ShowTrash(IsTrashUri(path));
+    if (!IsTrashShown())
+        m_pList->ShowFolder(path, byPath);
 }
 
 void CMainFrame::ListDrives(DriveRoot root)
 {
+    ShowTrash(false);
     m_pList->ShowDrives(root);
+}
+
+void CMainFrame::ShowTrash(bool show)
+{
+    if (show) {
+        // The hidden list offers no commands on the folder it showed before.
+        m_pList->SetListKind(LK_NONE);
+        SetTitle(LoadSlString(IDS_SL_TRASH), false);
+        m_pTrash->Refresh();
+    }
+    m_pListStack->setCurrentWidget(show ? static_cast<QWidget *>(m_pTrash) : m_pList);
+}
+
+bool CMainFrame::IsTrashShown() const
+{
+    return m_pListStack->currentWidget() == m_pTrash;
 }
 
 void CMainFrame::ClearList()
@@ -354,7 +392,7 @@ void CMainFrame::OnFocusChanged(QWidget *now)
 {
     if (!now)
         return;
-    if (m_pList->isAncestorOf(now))
+    if (m_pListStack->isAncestorOf(now))
         m_bListActive = true;
     else if (now == m_pTree || m_pTree->isAncestorOf(now))
         m_bListActive = false;

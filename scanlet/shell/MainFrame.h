@@ -20,6 +20,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStackedWidget;
+class CSlTrashView;
 class QTimer;
 
 // The browser's window: menu, toolbar with the path combo, the tree and the list side by side,
@@ -47,6 +49,7 @@ public:
     const CNavigationHistory &History() const { return m_history; }
     CSlTreeView *Tree() const { return m_pTree; }
     CSlListView *List() const { return m_pList; }
+    CSlTrashView *Trash() const { return m_pTrash; }
     CComboToolBar *ToolBar() const { return m_pToolBar; }
     QAction *Action(int id) const { return m_actions.value(id); }
     QMenu *FavoritesMenu() const { return m_pFavoritesMenu; }
@@ -93,6 +96,9 @@ private:
     void OnSplitterMoved();
     void OnFocusChanged(QWidget *now);
     bool IsListActive() const;
+    // The Trash takes the list's place while the tree's Trash item is selected.
+    void ShowTrash(bool show);
+    bool IsTrashShown() const;
     void GoBack();
     void GoForward();
     // What a typed text opens: a folder, a mask or both; an archive path stays a folder.
@@ -129,6 +135,8 @@ private:
     BrowserSettings &m_settings;
     CSlTreeView *m_pTree = nullptr;
     CSlListView *m_pList = nullptr;
+    CSlTrashView *m_pTrash = nullptr;
+    QStackedWidget *m_pListStack = nullptr; // the list, or the Trash in its place
     QSplitter *m_pSplitter = nullptr;
     CComboToolBar *m_pToolBar = nullptr;
     QLabel *m_pFreePane = nullptr;

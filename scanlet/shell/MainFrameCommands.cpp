@@ -5,6 +5,7 @@
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
+#include "scanlet/list/SlTrashView.h"
 #include "common/ui/AboutDlg.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +42,7 @@ bool IsLater(int id)
 
 void CMainFrame::CreateActions()
 {
-    const int ids[] = {ID_UP, ID_NEW_FOLDER, ID_BACK, ID_FORWARD, ID_NEW_FILE, ID_DELETE,
+    const int ids[] = {ID_UP, ID_NEW_FOLDER, ID_BACK, ID_FORWARD, ID_NEW_FILE, ID_DELETE, ID_DELETE_FOR_GOOD, ID_EMPTY_TRASH,
                        ID_RENAME, ID_EXTRACT, ID_COMPRESS, ID_INVERT_SELECT, ID_FILE_MASK,
                        ID_COPY_PATH, ID_REFRESH, ID_TREE_SIZE, ID_REAL_NAME, ID_LARGE_ICONS,
                        ID_DETAILS, ID_THUMBNAILS, ID_EXPAND_SUBFOLDERS, ID_STOP,
@@ -82,7 +84,8 @@ void CMainFrame::CreateMenus()
                 menu->addAction(m_actions[id]);
         }
     };
-    add(menuBar()->addMenu(tr("&File")), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_RENAME, 0, ID_EXIT});
+    add(menuBar()->addMenu(tr("&File")), {ID_NEW_FOLDER, ID_NEW_FILE, 0, ID_DELETE, ID_DELETE_FOR_GOOD, ID_RENAME, 0,
+                                         ID_EMPTY_TRASH, 0, ID_EXIT});
     add(menuBar()->addMenu(tr("&Edit")), {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_SELECT_ALL,
                                          ID_INVERT_SELECT, 0, ID_SELECT_DUPLICATES, 0, ID_FILE_MASK,
                                          ID_COPY_PATH, ID_COPY_TITLE});
@@ -178,6 +181,11 @@ void CMainFrame::CreateAccelerators()
         const int id = key.nId;
         connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
     }
+    // The Trash in the list's place: its items go for good, either key.
+    QWidget *trash = m_pTrash->ItemView();
+    AddAccelerator(trash, QKeySequence(Qt::Key_Delete), ID_DELETE);
+    AddAccelerator(trash, QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_DELETE_FOR_GOOD);
+    AddAccelerator(trash, QKeySequence(Qt::Key_F5), ID_REFRESH);
 }
 
 void CMainFrame::AddAccelerator(QWidget *view, const QKeySequence &key, int id)
@@ -205,11 +213,15 @@ void CMainFrame::RunCommand(int id)
             m_pTree->StartRename(); // folder operations
         break;
     case ID_DELETE: // file operations
-        if (IsListActive())
-            m_pList->DeleteSelected();
+    case ID_DELETE_FOR_GOOD:
+        if (IsListActive() && IsTrashShown())
+            m_pTrash->DeleteSelected();
+        else if (IsListActive())
+            m_pList->DeleteSelected(id == ID_DELETE_FOR_GOOD);
         else
-            m_pTree->DeleteSelected();
+            m_pTree->DeleteSelected(id == ID_DELETE_FOR_GOOD);
         break;
+    case ID_EMPTY_TRASH: m_pTrash->EmptyTrash(); break;
     case ID_CONTEXT_MENU:
         if (IsListActive())
             m_pList->ShowContextMenu();
@@ -345,6 +357,10 @@ void CMainFrame::UpdateCommands()
     set(ID_REAL_NAME, !drives);
     set(ID_EXTRACT, m_pList->CanExtractHere()); // archives
     set(ID_DELETE, IsListActive() ? m_pList->CanDelete() : m_pTree->CanDelete()); // file operations
+    if (IsTrashShown() && IsListActive())
+        set(ID_DELETE, m_pTrash->HasSelection() && !m_pTrash->IsBusy());
+    set(ID_DELETE_FOR_GOOD, m_actions[ID_DELETE]->isEnabled());
+    set(ID_EMPTY_TRASH, IsTrashShown() && !m_pTrash->IsEmpty() && !m_pTrash->IsBusy());
     for (int id : LATER_COMMANDS)
         set(id, false);
     // Folder sizes, Expand Subfolders, duplicates.

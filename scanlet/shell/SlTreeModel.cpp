@@ -231,6 +231,7 @@ void CSlTreeModel::SetDrives(DriveRoot root, const QList<DriveItem> &items)
         node->strPath = item.strPath;
         node->bRemovable = item.bRemovable;
         node->bNetwork = item.bNetwork;
+        node->bHasChildren = item.strPath != TRASH_URI; // the Trash lists its items, not folders
         added.push_back(std::move(node));
     }
     if (added.empty())

@@ -69,6 +69,7 @@ void CSlTreeView::UpdateDrives(DriveRoot root)
             icons.insert(place.item.strPath, place.strIcon);
         }
         icons.insert(QDir::homePath(), QStringLiteral("user-home"));
+        icons.insert(TRASH_URI, QStringLiteral("user-trash"));
         items = items.mid(0, 1) + places + items.mid(1);
     }
     CSlTreeNode *parent = m_pModel->Root(root);

@@ -52,7 +52,7 @@ protected:
 
     // Folder operations (SlTreeViewOps.cpp): drag and drop, Delete, Rename, context menu.
 public:
-    void DeleteSelected();                 // 32781 while the tree is active
+    void DeleteSelected(bool forGood = false); // 32781 (to the trash), Shift+Delete, tree active
     bool CanDelete() const;
     void StartRename();                    // F2
     bool CanRename() const;
@@ -79,7 +79,8 @@ private:
     CSlTreeNode *FileSystemNodeAt(const QPoint &pos) const;
     Qt::DropAction TreeDropEffect(const CSlTreeNode *node, const QDropEvent &event, QString &refusal);
     void SetDropNode(CSlTreeNode *node);
-    bool StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node);
+    bool StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node,
+                         const QHash<QString, quint32> &confirmedKinds = {});
     void OnTreeFileOpDone(int operation, bool anyDone);
     CSlTreeNode *LoadedNode(const QString &path) const;
     bool CommitRename(CSlTreeNode *node, const QString &name);

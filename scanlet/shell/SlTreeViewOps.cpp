@@ -9,6 +9,7 @@
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlDesktop.h"
+#include "scanlet/fileops/SlDeleteQuestion.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/list/SlStrings.h"
@@ -242,9 +243,10 @@ void CSlTreeView::SetDropNode(CSlTreeNode *node)
 
 // --- Operations and their end ------------------------------------------------------------
 
-bool CSlTreeView::StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node)
+bool CSlTreeView::StartTreeFileOp(int operation, const QStringList &paths, const QString &target, CSlTreeNode *node,
+                                  const QHash<QString, quint32> &confirmedKinds)
 {
-    if (!m_pFileOpJob->Start(operation, paths, target)) {
+    if (!m_pFileOpJob->Start(operation, paths, target, 0, confirmedKinds)) {
         m_host.ShowStatus(LoadSlString(IDS_SL_OP_RUNNING));
         return false;
     }
@@ -263,7 +265,7 @@ void CSlTreeView::OnTreeFileOpDone(int operation, bool anyDone)
     m_host.FolderChanged(ParentFolder(m_strOpSource));
     if (node)
         m_host.FolderChanged(node->strPath);
-    if (operation == FO_DELETE) {
+    if (operation == FO_DELETE || operation == FO_TRASH) {
         if (node && node->pParent)
             RefreshItem(node->pParent, true);
         return;
@@ -305,16 +307,17 @@ bool CSlTreeView::CanDelete() const
     return node && node->nKind == CSlTreeNode::KIND_FOLDER && !IsFileOpRunning();
 }
 
-void CSlTreeView::DeleteSelected()
+void CSlTreeView::DeleteSelected(bool forGood)
 {
     CSlTreeNode *node = SelectedNode();
     if (!node || node->nKind != CSlTreeNode::KIND_FOLDER || IsFileOpRunning())
         return;
-    const QString question = FormatPrintf(LoadSlString(IDS_SL_DELETE_TREE_QUESTION),
-                                          {SplitPathParts(node->strPath, SPLIT_BASE | SPLIT_EXT)});
-    if (!GetPromptHandler()->ConfirmYesNo(LoadSlString(IDS_SL_DELETE_CAPTION), question))
+    const int operation = AskDeleteQuestion({node->strPath}, forGood, SplitPathParts(node->strPath, SPLIT_BASE | SPLIT_EXT));
+    if (!operation)
         return;
-    StartTreeFileOp(FO_DELETE, {node->strPath}, QString(), node);
+    // The folder the user agreed to, not another put in its place meanwhile.
+    const quint32 kind = FILE_ATTRIBUTE_DIRECTORY | (node->bLink ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+    StartTreeFileOp(operation, {node->strPath}, QString(), node, {{node->strPath, kind}});
 }
 
 bool CSlTreeView::CanRename() const

@@ -127,10 +127,10 @@ void CSlThumbLoader::Start(Job job)
     run->nActive = threads;
     m_pRun = run;
     for (int i = 0; i < threads; ++i)
-        StartWorkerThread(u"thumbnails"_s, [this, run] { Serve(run); });
+        StartWorkerThread(u"thumbnails"_s, [this, run] { Serve(this, run); });
 }
 
-void CSlThumbLoader::Serve(const std::shared_ptr<Run> &run)
+void CSlThumbLoader::Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run)
 {
     // A little below the UI thread, so that painting wins a shared core.
     ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
@@ -154,12 +154,12 @@ void CSlThumbLoader::Serve(const std::shared_ptr<Run> &run)
         run->aPending.push_back(std::move(result));
         if (!run->bDeliveryPosted) {
             run->bDeliveryPosted = true;
-            run->pTicket->Post([this, run] { Deliver(run); });
+            run->pTicket->Post([owner, run] { owner->Deliver(run); });
         }
     }
     QMutexLocker lock(&run->mutex);
     if (--run->nActive == 0)
-        run->pTicket->Post([this, run] { End(run); });
+        run->pTicket->Post([owner, run] { owner->End(run); });
 }
 
 void CSlThumbLoader::Stop()

@@ -60,7 +60,8 @@ public:
     struct Run; // shared with the threads (defined in the source file)
 
 private:
-    void Serve(const std::shared_ptr<Run> &run); // a run's thread
+    // A run's thread. Static: the loader may be gone while it runs (its posts are then dropped).
+    static void Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run);
     void Deliver(const std::shared_ptr<Run> &run);
     void End(const std::shared_ptr<Run> &run);
 

@@ -2,9 +2,11 @@
 #include "common/FindData.h"
 #include "common/PromptHandler.h"
 #include "common/platform/Errors.h"
+#include "common/platform/FileSystem.h"
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
+#include "tests/scanlet_fileops/FileOpRunner.h"
 #include "tests/scanlet_list/TestMount.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
@@ -23,45 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Receives UM_FILEOPDONE as a view would, and closes the dialog.
-class DoneRecorder : public QObject
-{
-public:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != UM_FILEOPDONE)
-            return QObject::event(event);
-        anyDone.append(static_cast<CFileOpDoneEvent *>(event)->AnyDone());
-        canceled = GetFileOpRequest().bCanceled;
-        DestroyFileOpDialog();
-        return true;
-    }
-    QList<bool> anyDone;
-    bool canceled = false;
-};
-
-// Fills the request afresh.
-FileOpRequest &NewRequest(QObject *owner, int operation, const QStringList &dropped, const QString &target)
-{
-    FileOpRequest &request = GetFileOpRequest();
-    request = FileOpRequest{};
-    request.pOwner = owner;
-    request.nOperation = operation;
-    request.aDropped = dropped;
-    request.strTargetFolder = target;
-    request.nBufferSizeKB = 64;
-    return request;
-}
-
-// Runs the request through StartFileOp and waits for its end; false on a timeout.
-bool RunToEnd(DoneRecorder &owner)
-{
-    const qsizetype before = owner.anyDone.size();
-    if (!StartFileOp(0))
-        return false;
-    return QTest::qWaitFor([&] { return owner.anyDone.size() > before; }, 20000);
-}
 
 ino_t InodeOf(const QString &path)
 {
@@ -166,6 +129,8 @@ private Q_SLOTS:
     void renameRefusedAcrossDevicesCopies_data();
     void renameRefusedAcrossDevicesCopies();
     void moveOutOfOverlayLowerFolder();
+    void deleteLeavesAReplacedFolder_data();
+    void deleteLeavesAReplacedFolder();
 
 private:
     ScriptedPrompt m_prompt;
@@ -733,6 +698,51 @@ void tst_SlFileOp::moveOutOfOverlayLowerFolder()
     QCOMPARE(tree.Read(u"merged/dst/tree/a.txt"_s), QByteArray("a"));
     QCOMPARE(tree.Read(u"merged/dst/tree/sub/b.txt"_s), QByteArray("b"));
     QVERIFY(!tree.Exists(u"merged/tree"_s));
+}
+
+void tst_SlFileOp::deleteLeavesAReplacedFolder_data()
+{
+    QTest::addColumn<bool>("swapped");
+    QTest::addColumn<QStringList>("others"); // dropped beside the folder
+    QTest::newRow("unchanged") << false << QStringList{};
+    QTest::newRow("swapped, alone") << true << QStringList{};
+    QTest::newRow("swapped, with another file") << true << QStringList{u"other.txt"_s};
+}
+
+// A folder confirmed for deletion and replaced by another folder (with its own files) before
+// the worker starts: the new folder and the old one, moved aside, keep everything, and the
+// user hears why. An unchanged folder goes as before.
+void tst_SlFileOp::deleteLeavesAReplacedFolder()
+{
+    QFETCH(bool, swapped);
+    QFETCH(QStringList, others);
+    TestTree tree({u"victim/old.txt=old"_s, u"victim/sub/deep.txt=deep"_s, u"other.txt=o"_s});
+    QStringList dropped{tree.Path(u"victim"_s)};
+    for (const QString &other : others)
+        dropped.append(tree.Path(other));
+    DoneRecorder owner;
+    FileOpRequest &request = NewRequest(&owner, FO_DELETE, dropped, {});
+    request.confirmedKinds.insert(tree.Path(u"victim"_s), FILE_ATTRIBUTE_DIRECTORY);
+    for (const QString &other : others)
+        request.confirmedKinds.insert(tree.Path(other), 0);
+    RecordConfirmedFolders(request);
+    if (swapped) {
+        QVERIFY(::rename(QFile::encodeName(tree.Path(u"victim"_s)).constData(),
+                         QFile::encodeName(tree.Path(u"aside"_s)).constData()) == 0);
+        tree.Add(u"victim/precious.txt=keep"_s);
+    }
+    QVERIFY(RunToEnd(owner));
+    QCOMPARE(tree.Exists(u"other.txt"_s), others.isEmpty());
+    if (!swapped) {
+        QVERIFY(!tree.Exists(u"victim"_s));
+        QVERIFY(m_prompt.m_calls.isEmpty());
+        return;
+    }
+    QCOMPARE(tree.Read(u"victim/precious.txt"_s), QByteArray("keep"));
+    QCOMPARE(tree.Read(u"aside/sub/deep.txt"_s), QByteArray("deep"));
+    QCOMPARE(m_prompt.m_calls.size(), 1);
+    QVERIFY(m_prompt.m_calls[0].messageBox);
+    QVERIFY(m_prompt.m_calls[0].message.contains(tree.Path(u"victim"_s)));
 }
 
 REGISTER_TEST(tst_SlFileOp)

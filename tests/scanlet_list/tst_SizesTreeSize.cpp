@@ -4,6 +4,7 @@
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/sizes/TreeSize.h"
 #include "scanlet/sizes/TreeSizeCalc.h"
+#include "tests/scanlet_fileops/PrivateTrash.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/scanlet_list/TestMount.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -78,14 +79,19 @@ private Q_SLOTS:
     void viewShowsSizesAndUse();
     void sortByUse();
     void sizeOrderIsMadeOffTheUiThread();
+    void deleteLowersSizes_data();
     void deleteLowersSizes();
     void folderMadeLaterListsWithoutSizes();
     void bindMountOfSameFileSystemCountsOnce();
     void hugeSparseFilesSaturate();
+
+private:
+    std::unique_ptr<PrivateTrash> m_trash;
 };
 
 void tst_SizesTreeSize::initTestCase()
 {
+    m_trash = std::make_unique<PrivateTrash>();
     qRegisterMetaType<std::shared_ptr<CTreeNode>>();
 }
 
@@ -362,8 +368,19 @@ void tst_SizesTreeSize::sizeOrderIsMadeOffTheUiThread()
     QCOMPARE(g_nSortKey, untouched);
 }
 
+void tst_SizesTreeSize::deleteLowersSizes_data()
+{
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("to the trash") << false;
+    QTest::newRow("for good") << true;
+}
+
 void tst_SizesTreeSize::deleteLowersSizes()
 {
+    QFETCH(bool, forGood);
+    if (!m_trash->IsActive())
+        QSKIP("GLib read its folders before this class: run it on its own");
+    m_trash->Empty();
     TestTree tree({u"keep/a#4000"_s, u"keep/sub/b#9000"_s, u"keep/sub/c#20000"_s});
     ListWindow window;
     TreatAsDrive(window, tree.Root());
@@ -377,10 +394,11 @@ void tst_SizesTreeSize::deleteLowersSizes()
     prompt.Queue(IDYES);
     window.Select({u"c"_s});
     QSignalSpy listed(window.view.get(), &CSlListView::ListingDone);
-    window.view->DeleteSelected();
+    window.view->DeleteSelected(forGood);
     QVERIFY(QTest::qWaitFor([&] { return !window.view->IsFileOpBusy() && !IsFileOpRunning(); }, 20000));
     InstallPromptHandler(nullptr);
     QVERIFY(!tree.Exists(u"keep/sub/c"_s));
+    QCOMPARE(QFile::exists(m_trash->Folder() + u"/files/c"_s), !forGood);
     // The folder and each folder above it, without a new Tree Size.
     QCOMPARE(sizes->FindNode(tree.Path(u"keep/sub"_s))->nData, 9000u);
     QCOMPARE(sizes->FindNode(tree.Path(u"keep"_s))->nData, 13000u);

@@ -3,6 +3,7 @@
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/list/SlListDragDrop.h"
+#include "tests/scanlet_fileops/PrivateTrash.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,7 @@ class tst_SlListFileOps : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void dropRule_data();
@@ -113,7 +116,13 @@ private Q_SLOTS:
 
 private:
     ScriptedPrompt m_prompt;
+    std::unique_ptr<PrivateTrash> m_trash;
 };
+
+void tst_SlListFileOps::initTestCase()
+{
+    m_trash = std::make_unique<PrivateTrash>();
+}
 
 void tst_SlListFileOps::init()
 {
@@ -292,12 +301,15 @@ void tst_SlListFileOps::deleteAsksFirst_data()
     QTest::newRow("no") << IDNO << QStringList{u"folder"_s, u"keep.txt"_s, u"link"_s, u"x.txt"_s};
 }
 
-// Delete from the context menu: the question names the count, and a link to a folder goes
-// without what it points to.
+// Delete from the context menu: the question names the count, the items go to the trash, and
+// a link to a folder goes without what it points to.
 void tst_SlListFileOps::deleteAsksFirst()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, left);
+    if (!m_trash->IsActive())
+        QSKIP("GLib read its folders before this class: run it on its own");
+    m_trash->Empty();
     TestTree tree({u"shown/folder/deep/y.txt=y"_s, u"shown/x.txt=x"_s, u"shown/keep.txt=k"_s,
                    u"shown/link->../outside"_s, u"outside/z.txt=z"_s});
     ListWindow window;
@@ -312,12 +324,13 @@ void tst_SlListFileOps::deleteAsksFirst()
     remove->trigger();
     menu->close();
     QCOMPARE(m_prompt.m_calls.size(), 1);
-    QCOMPARE(m_prompt.m_calls[0].caption, u"Delete"_s);
-    QCOMPARE(m_prompt.m_calls[0].message, u"3個のファイルまたはフォルダを削除してもよろしいですか？"_s);
+    QCOMPARE(m_prompt.m_calls[0].caption, u"Move to Trash"_s);
+    QCOMPARE(m_prompt.m_calls[0].message, u"Move 3 file(s) or folder(s) to the trash?"_s);
     QVERIFY(WaitForOp(window));
     QTRY_COMPARE(SortedNames(window), left);
     QCOMPARE(tree.List(u"shown"_s), left);
     QCOMPARE(tree.List(u"outside"_s), QStringList{u"z.txt"_s});
+    QCOMPARE(m_trash->Contents().size(), answer == IDYES ? 6 : 0);
 }
 
 // Cut in one folder, paste in another: the files move, and the clipboard no longer offers them.

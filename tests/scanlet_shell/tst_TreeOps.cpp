@@ -198,7 +198,7 @@ private Q_SLOTS:
         m_view->setCurrentIndex(Model().IndexOf(FindNode(Model(), P(u"w/a"_s))));
         QVERIFY(m_view->CanDelete());
         m_prompt.Queue(answer);
-        m_view->DeleteSelected();
+        m_view->DeleteSelected(true); // Shift+Delete: for good
         QCOMPARE(m_prompt.m_calls.size(), 1);
         QCOMPARE(m_prompt.m_calls[0].caption, u"Delete"_s);
         QCOMPARE(m_prompt.m_calls[0].message, u"'a'以下の全てのファイルまたはフォルダを削除してもよろしいですか？"_s);
