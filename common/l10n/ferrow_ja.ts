@@ -1307,6 +1307,22 @@ or load them from it.</source>
         <source>&quot;%s&quot; is a mount point: it and the file system mounted there were left alone.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Move %d file(s) or folder(s) to the trash?</source>
+        <translation>%d個のファイルまたはフォルダをごみ箱へ移動してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Move &apos;%s&apos; and everything in it to the trash?</source>
+        <translation>&apos;%s&apos;以下の全てのファイルまたはフォルダをごみ箱へ移動してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>There is no trash where these items are: %d file(s) or folder(s) will be deleted for good. Delete them?</source>
+        <translation>ごみ箱のない場所です。%d個のファイルまたはフォルダを完全に削除します。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>There is no trash where &apos;%s&apos; is: it will be deleted for good with everything in it. Delete it?</source>
+        <translation>ごみ箱のない場所です。&apos;%s&apos;以下の全てのファイルまたはフォルダを完全に削除します。削除してもよろしいですか？</translation>
+    </message>
 </context>
 <context>
     <name>SlStrings</name>

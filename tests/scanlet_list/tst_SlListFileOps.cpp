@@ -325,7 +325,7 @@ void tst_SlListFileOps::deleteAsksFirst()
     menu->close();
     QCOMPARE(m_prompt.m_calls.size(), 1);
     QCOMPARE(m_prompt.m_calls[0].caption, u"Move to Trash"_s);
-    QCOMPARE(m_prompt.m_calls[0].message, u"Move 3 file(s) or folder(s) to the trash?"_s);
+    QCOMPARE(m_prompt.m_calls[0].message, u"3個のファイルまたはフォルダをごみ箱へ移動してもよろしいですか？"_s);
     QVERIFY(WaitForOp(window));
     QTRY_COMPARE(SortedNames(window), left);
     QCOMPARE(tree.List(u"shown"_s), left);

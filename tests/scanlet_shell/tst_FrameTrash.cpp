@@ -136,7 +136,7 @@ void tst_FrameTrash::deleteKeyTrashesAndRestoreBringsBack()
     QTest::keyClick(f.List()->ItemView(), Qt::Key_Delete);
     QVERIFY(WaitForOp());
     QCOMPARE(m_prompt.m_calls.size(), 1);
-    QCOMPARE(m_prompt.m_calls[0].message, u"Move 1 file(s) or folder(s) to the trash?"_s);
+    QCOMPARE(m_prompt.m_calls[0].message, u"1個のファイルまたはフォルダをごみ箱へ移動してもよろしいですか？"_s);
     QVERIFY(!tree.Exists(u"shown/doc.txt"_s));
     QCOMPARE(m_trash->Contents(), (QStringList{u"doc.txt"_s, u"doc.txt.trashinfo"_s}));
 
