@@ -9,6 +9,7 @@
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/SlTreeView.h"
 #include "tests/scanlet_list/ArchiveFixture.h"
+#include "tests/scanlet_shell/FrameFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -23,30 +24,7 @@ namespace {
 
 constexpr int WAIT_MS = 5000;
 
-struct Frame
-{
-    explicit Frame(const QString &start)
-    {
-        settings.m_strBrowseFolder = start;
-        frame = std::make_unique<CMainFrame>(settings);
-        frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
-        frame->show();
-        frame->InitialUpdate();
-    }
-    CSlListView *List() const { return frame->List(); }
-    QAction *Action(int id) const { return frame->findChild<QAction *>(u"action%1"_s.arg(id)); }
-    QStringList Names() const
-    {
-        QStringList names;
-        for (int row = 0; row < List()->Model()->rowCount(); ++row)
-            names.append(List()->Model()->index(row, 0).data().toString());
-        return names;
-    }
-
-    BrowserSettings settings;
-    std::unique_ptr<CMainFrame> frame;
-    QStringList errors;
-};
+using Frame = FrameFixture;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "scanlet/shell/FrameCommands.h"
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/SlTreeView.h"
+#include "tests/scanlet_shell/FrameFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -29,33 +30,10 @@ namespace {
 
 constexpr int WAIT_MS = 5000;
 
-struct Frame
+struct Frame : FrameFixture
 {
-    explicit Frame(const QString &start)
-    {
-        settings.m_strBrowseFolder = start;
-        frame = std::make_unique<CMainFrame>(settings);
-        frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
-        frame->show();
-        frame->InitialUpdate();
-    }
-    CHistComboBox *Combo() const { return frame->ToolBar()->PathCombo(); }
-    bool Opened(const QString &folder) const
-    {
-        return QTest::qWaitFor([&] { return frame->CurrentFolder() == folder && !frame->List()->IsBusy(); }, WAIT_MS);
-    }
+    using FrameFixture::FrameFixture;
     QAbstractItemView *ListView() const { return frame->List()->ItemView(); }
-    QStringList Names() const
-    {
-        QStringList names;
-        for (int row = 0; row < frame->List()->Model()->rowCount(); ++row)
-            names.append(frame->List()->Model()->index(row, 0).data().toString());
-        return names;
-    }
-
-    BrowserSettings settings;
-    std::unique_ptr<CMainFrame> frame;
-    QStringList errors;
 };
 
 } // namespace

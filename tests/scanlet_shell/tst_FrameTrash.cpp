@@ -14,6 +14,7 @@
 #include "scanlet/shell/SlTreeView.h"
 #include "tests/scanlet_fileops/PrivateTrash.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/scanlet_shell/FrameFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -29,19 +30,9 @@ namespace {
 
 constexpr int WAIT_MS = 10000;
 
-struct Frame
+struct Frame : FrameFixture
 {
-    explicit Frame(const QString &start, int id = 0)
-    {
-        settings.m_strBrowseFolder = start;
-        settings.m_nId = id;
-        frame = std::make_unique<CMainFrame>(settings);
-        frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
-        frame->SetPickHandler([this](const QString &folder) { picked.append(folder); });
-        frame->show();
-        frame->InitialUpdate();
-    }
-    CSlListView *List() const { return frame->List(); }
+    using FrameFixture::FrameFixture;
     CSlTrashView *Trash() const { return frame->Trash(); }
     // Selects name in the list and gives the list the focus, as a click would.
     bool SelectInList(const QString &name)
@@ -75,10 +66,6 @@ struct Frame
         }, WAIT_MS);
     }
 
-    BrowserSettings settings;
-    std::unique_ptr<CMainFrame> frame;
-    QStringList errors;
-    QStringList picked;
 };
 
 bool WaitForOp()

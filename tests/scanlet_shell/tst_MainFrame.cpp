@@ -11,6 +11,7 @@
 #include "scanlet/shell/MainFrame.h"
 #include "scanlet/shell/SlTreeView.h"
 #include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/scanlet_shell/FrameFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -35,26 +36,7 @@ namespace {
 
 constexpr int WAIT_MS = 5000;
 
-struct Frame
-{
-    explicit Frame(const QString &start, int id = 0, const QString &caption = {})
-    {
-        settings.m_strBrowseFolder = start;
-        settings.m_nId = id;
-        settings.m_strCaption = caption;
-        frame = std::make_unique<CMainFrame>(settings);
-        frame->SetErrorHandler([this](const QString &text) { errors.append(text); });
-        frame->SetPickHandler([this](const QString &folder) { picked.append(folder); });
-        frame->show();
-        frame->InitialUpdate();
-    }
-    CHistComboBox *Combo() const { return frame->ToolBar()->PathCombo(); }
-
-    BrowserSettings settings;
-    std::unique_ptr<CMainFrame> frame;
-    QStringList errors;
-    QStringList picked;
-};
+using Frame = FrameFixture;
 
 } // namespace
 
