@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The desktop's trash (freedesktop trash specification) through GIO: each file system has its
+// The desktop's trash (the freedesktop trash layout) through GIO: each file system has its
 // own, in the home folder's data folder or at the top of the mount.
 
 // The trash of the home folder's file system: $XDG_DATA_HOME/Trash (GLib reads the variable

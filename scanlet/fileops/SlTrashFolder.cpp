@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A trash at the top of a mount counts only as the specification allows: .Trash must be a
+// A trash at the top of a mount counts only in the shape desktops agree on: .Trash must be a
 // sticky folder and no link, .Trash-<uid> a folder of this user.
 QStringList MountTrashes(const QString &top)
 {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// One item in a trash (freedesktop trash specification): the item under files/ and its
+// One item in a trash (the freedesktop trash layout): the item under files/ and its
 // description under info/.
 struct TrashItem {
     QString strName;          // the name it had, as the list shows it
