@@ -358,7 +358,9 @@ void tst_LogDlg::failedRunSaysSo()
 
     const QString summary = FormatFwString(IDS_SUMMARY_FILES, {u"0"_s, u"0"_s})
         + FormatFwString(IDS_ERROR_NOTE, {u"50"_s});
-    QCOMPARE(Child<QLabel>(dialog, "itemLabel")->text(), summary);
+    // A run that closes by itself leaves its last status lines to the window's next flush,
+    // which may come after the worker has ended.
+    QTRY_COMPARE(Child<QLabel>(dialog, "itemLabel")->text(), summary);
     QVERIFY2(run.sheet.m_strReport.endsWith(u' ' + summary), qPrintable(run.sheet.m_strReport));
     QCOMPARE(dialog.m_bLogOpen.load(), logOpens);
     if (logOpens) {
