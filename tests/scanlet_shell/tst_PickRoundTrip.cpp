@@ -17,7 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int WAIT_MS = 15000;
+// Generous: both programs may be sanitizer builds on a loaded machine. Every wait ends as soon
+// as the state it waits for is there.
+constexpr int WAIT_MS = 60000;
 
 // A private X server; its display number comes back through -displayfd.
 class VirtualDisplay
@@ -29,10 +31,10 @@ public:
         m_server.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
                                u"-nolisten"_s, u"tcp"_s});
         m_server.start();
-        if (!m_server.waitForStarted(5000))
+        if (!m_server.waitForStarted(WAIT_MS))
             return false;
         QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(5000))
+        while (!number.contains('\n') && m_server.waitForReadyRead(WAIT_MS))
             number += m_server.readAllStandardOutput();
         bool ok = false;
         number.trimmed().toInt(&ok);
@@ -62,25 +64,31 @@ QString Xdotool(const QString &display, const QStringList &args)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// The first visible window whose title matches the regular expression, or empty.
-QString WaitForWindow(const QString &display, const QString &title)
+// The first visible window whose title matches the regular expression, or empty once the
+// program that should show it has ended.
+QString WaitForWindow(const QString &display, const QString &title, const QProcess &program)
 {
     QString window;
     QTest::qWaitFor([&] {
         window = Xdotool(display, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, title})
                      .section(u'\n', 0, 0);
-        return !window.isEmpty();
+        return !window.isEmpty() || program.state() == QProcess::NotRunning;
     }, WAIT_MS);
     return window;
 }
 
+QByteArray Ending(QProcess &program)
+{
+    return "exit code " + QByteArray::number(program.exitCode()) + ", output:\n"
+        + program.readAllStandardError().right(4000);
+}
+
 void Keys(const QString &display, const QString &window, const QStringList &keys)
 {
+    // The window gets the keys in the order sent, so none needs to wait for the one before.
     Xdotool(display, {u"windowfocus"_s, u"--sync"_s, window});
-    for (const QString &key : keys) {
+    for (const QString &key : keys)
         Xdotool(display, {u"key"_s, u"--window"_s, window, key});
-        QTest::qWait(150);
-    }
 }
 
 } // namespace
@@ -134,12 +142,14 @@ void tst_PickRoundTrip::browseTargetHandsBackParent()
     ferrow.setProcessEnvironment(environment);
     ferrow.start(QStringLiteral(FERROW_BINARY), {});
     QVERIFY(ferrow.waitForStarted());
-    const QString ferrowWindow = WaitForWindow(display.Name(), u"^Ferrow$"_s);
-    QVERIFY2(!ferrowWindow.isEmpty(), "the copy tool's window did not appear");
+    const QString ferrowWindow = WaitForWindow(display.Name(), u"^Ferrow$"_s, ferrow);
+    QVERIFY2(!ferrowWindow.isEmpty(),
+             ("the copy tool's window did not appear; " + Ending(ferrow)).constData());
 
     // Tab order: tabs, source field, its Browse, target field, its Browse.
     Keys(display.Name(), ferrowWindow, {u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"space"_s});
-    const QString browser = WaitForWindow(display.Name(), u"^Target - "_s);
+    // The browser is the copy tool's child, not ours: only the copy tool's end cuts the wait short.
+    const QString browser = WaitForWindow(display.Name(), u"^Target - "_s, ferrow);
     QVERIFY2(!browser.isEmpty(), "the browser did not open in pick mode");
     QTRY_COMPARE_WITH_TIMEOUT(Xdotool(display.Name(), {u"getwindowname"_s, browser}),
                               u"Target - "_s + tree.Path(u"backup/daily"_s), WAIT_MS);
@@ -158,7 +168,7 @@ void tst_PickRoundTrip::browseTargetHandsBackParent()
     // A quick exit may already be over, where waitForFinished would report false.
     ferrow.waitForFinished(WAIT_MS);
     QCOMPARE(ferrow.state(), QProcess::NotRunning);
-    QCOMPARE(ferrow.exitCode(), 0);
+    QVERIFY2(ferrow.exitCode() == 0, Ending(ferrow).constData());
     auto store = CSettingsProfileStore::OpenIniFile(config + u"/k.velt/Ferrow.conf"_s);
     QCOMPARE(store->GetString(u"Sheet1"_s, u"DstPath"_s), tree.Path(u"backup"_s));
     QCOMPARE(store->GetString(u"Sheet1"_s, u"SrcPath"_s), tree.Path(u"src"_s));
