@@ -121,23 +121,39 @@ void CSlTreeView::OnItemSelected(CSlTreeNode *node)
         m_host.ListDrives(node->nRoot);
         return;
     }
-    if (node->bArchive) {
-        // An archive deleted behind our back: its item goes and the folder is shown.
-        if (Platform::GetFileAttributes(node->strPath) == INVALID_FILE_ATTRIBUTES) {
-            RemoveKeepingSelection(node);
-            return;
-        }
-        ShowArchive(node, node->strPath);
+    if (IsVanished(node)) {
+        // This often runs inside the selection model's signal, and the view that sent it keeps
+        // the index it passed: the node goes only once that has returned.
+        QMetaObject::invokeMethod(this, [this, id = node->nId] { DropVanished(id); }, Qt::QueuedConnection);
         return;
     }
-    // A folder removed behind our back: its parent is read again and takes the selection.
-    if (node->nKind == CSlTreeNode::KIND_FOLDER
-        && !IsFolderOnDisk(node->strPath)) {
-        RefreshItem(node->pParent, true);
+    if (node->bArchive) {
+        ShowArchive(node, node->strPath);
         return;
     }
     m_host.SetCurrentFolder(node->strPath);
     m_host.ListFolder(node->strPath, false);
+}
+
+bool CSlTreeView::IsVanished(const CSlTreeNode *node)
+{
+    if (node->bArchive)
+        return Platform::GetFileAttributes(node->strPath) == INVALID_FILE_ATTRIBUTES;
+    return node->nKind == CSlTreeNode::KIND_FOLDER && !IsFolderOnDisk(node->strPath);
+}
+
+void CSlTreeView::DropVanished(quint64 id)
+{
+    CSlTreeNode *node = m_pModel->NodeById(id);
+    if (!node || !IsVanished(node))
+        return; // the watch removed it meanwhile, or it is back
+    if (node->bArchive) {
+        // An archive deleted behind our back: its item goes and the folder is shown.
+        RemoveKeepingSelection(node);
+        return;
+    }
+    // A folder removed behind our back: its parent is read again and takes the selection.
+    RefreshItem(node->pParent, true);
 }
 
 void CSlTreeView::OnExpanded(const QModelIndex &index)

@@ -102,6 +102,10 @@ private:
     void Select(CSlTreeNode *node, bool notify = true);
     void OnCurrentChanged(const QModelIndex &current);
     void OnItemSelected(CSlTreeNode *node);
+    // A folder or archive item whose file is gone from the disk.
+    static bool IsVanished(const CSlTreeNode *node);
+    // Removes the vanished node id (its parent is read again, or an archive item goes).
+    void DropVanished(quint64 id);
     void OnExpanded(const QModelIndex &index);
     // Reads node again (when it was open, or always with read); a selection in it is shown again.
     void RefreshItem(CSlTreeNode *node, bool read = false);

@@ -159,10 +159,24 @@ private Q_SLOTS:
         QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
         m_host->calls.clear();
         m_view->setCurrentIndex(Model().IndexOf(d));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
-        QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"w"_s)});
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+    }
+
+    // The view that selects an item keeps its index until the selection is handed out: the item
+    // of a vanished folder goes only after that (a view holding a removed node crashed later).
+    void vanishedFolderOutlivesTheSelectionCall()
+    {
+        CSlTreeNode *d = FindNode(Model(), P(u"w/d"_s));
+        QVERIFY(d);
+        QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        m_view->setCurrentIndex(Model().IndexOf(d));
+        QCOMPARE(FindNode(Model(), P(u"w/d"_s)), d);
+        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/d"_s)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
     }
 
     // A folder being read that is removed meanwhile goes from the tree without an error.
