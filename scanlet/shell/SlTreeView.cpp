@@ -280,8 +280,13 @@ void CSlTreeView::Enumerate(CSlTreeNode *node)
     UpdateCursor();
 }
 
+#include <QElapsedTimer>
+#include <time.h>
+static double Cpu(){ timespec ts; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&ts); return ts.tv_sec*1e3+ts.tv_nsec/1e6; }
+struct TmpT { QElapsedTimer t; double c; const char *n; TmpT(const char *n):n(n){t.start(); c=Cpu();} ~TmpT(){ fprintf(stderr, "%s wall %.1f cpu %.1f ms\n", n, t.nsecsElapsed()/1e6, Cpu()-c);} };
 void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &result)
 {
+    TmpT tmp("OnEnumDone");
     UpdateCursor();
     CSlTreeNode *node = m_pModel->NodeById(result->nId);
     if (!node) {
@@ -302,10 +307,10 @@ void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &r
     }
     if (m_rechecks.remove(id) && node->bEnumerated) {
         if (result->bOk)
-            Merge(node, result->aRecords);
+            Merge(node, *result);
     } else {
         // An unreadable folder simply shows no children.
-        m_pModel->SetFolderChildren(node, std::move(result->aRecords));
+        m_pModel->SetFolderChildren(node, std::move(result->aNodes));
     }
     const QList<PendingEvent> events = m_pendingEvents.take(id);
     for (const PendingEvent &event : events) {

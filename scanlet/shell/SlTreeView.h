@@ -143,7 +143,7 @@ private:
     void AddSubfolder(CSlTreeNode *node, const QString &name);
     // Reads an open folder again and only adds and removes what differs (events were lost).
     void Recheck(CSlTreeNode *node);
-    void Merge(CSlTreeNode *node, const std::vector<Platform::SubfolderRecord> &records);
+    void Merge(CSlTreeNode *node, CSlTreeEnumerator::Result &read);
 
     ITreeHost &m_host;
     CSlTreeModel *m_pModel;
