@@ -31,6 +31,7 @@ std::shared_ptr<CSlTreeEnumerator::Result> ReadSubfolders(quint64 id, const QStr
               [](const Platform::SubfolderRecord &a, const Platform::SubfolderRecord &b) {
                   return CompareNamesNatural(a.strName, b.strName) < 0;
               });
+    result->aNodes = MakeFolderNodes(path, result->aRecords);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/WorkerMailbox.h"
 #include "common/platform/Subfolders.h"
+#include "scanlet/shell/SlTreeNode.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,9 @@ public:
         bool bOk = false;
         quint32 nError = 0;    // the platform error when bOk is false
         std::vector<Platform::SubfolderRecord> aRecords;
+        // The same as tree nodes, made on the worker so that a large folder does not hold up
+        // the user-interface thread; the model takes them over.
+        std::vector<std::unique_ptr<CSlTreeNode>> aNodes;
     };
     using Callback = std::function<void(std::shared_ptr<Result> result)>;
 

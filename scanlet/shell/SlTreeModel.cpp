@@ -2,6 +2,7 @@
 #include "scanlet/shell/SlTreeModel.h"
 
 #include "common/FindData.h"
+#include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
 
 #include <QFileIconProvider>
@@ -16,6 +17,20 @@ void Renumber(std::vector<std::unique_ptr<CSlTreeNode>> &nodes, size_t from = 0)
 {
     for (size_t i = from; i < nodes.size(); ++i)
         nodes[i]->nRow = int(i);
+}
+// A folder node of the folder whose paths begin with prefix, without id or parent yet.
+std::unique_ptr<CSlTreeNode> MakeFolderNode(const QString &prefix, const SubfolderRecord &record)
+{
+    auto node = std::make_unique<CSlTreeNode>();
+    node->strName = record.strName;
+    node->strPath = prefix + record.strName;
+    node->bLink = record.bLink;
+    node->bHasChildren = record.bMayHaveSubfolders;
+    return node;
+}
+QString ChildPrefix(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 // A label on one line: control characters (a newline in a name) show as U+FFFD. The name
 // itself stays exact; only what is drawn changes.
@@ -53,6 +68,18 @@ QString CSlTreeNode::ChildPath(const QString &name) const
     return strPath.endsWith(u'/') ? strPath + name : strPath + u'/' + name;
 }
 
+std::vector<std::unique_ptr<CSlTreeNode>> MakeFolderNodes(const QString &folder,
+                                                          const std::vector<SubfolderRecord> &records)
+{
+    const QString prefix = ChildPrefix(folder);
+    std::vector<std::unique_ptr<CSlTreeNode>> nodes;
+    nodes.reserve(records.size());
+    for (const SubfolderRecord &record : records)
+        nodes.push_back(MakeFolderNode(prefix, record));
+    Renumber(nodes);
+    return nodes;
+}
+
 bool IsFolderOnDisk(const QString &path)
 {
     Platform::FindRecord record;
@@ -83,23 +110,26 @@ std::unique_ptr<CSlTreeNode> CSlTreeModel::NewNode(CSlTreeNode *parent, CSlTreeN
 {
     auto node = std::make_unique<CSlTreeNode>();
     node->nKind = kind;
-    node->pParent = parent;
-    node->nId = m_nNextId++;
-    if (parent)
-        node->nRoot = parent->nRoot;
-    m_nodesById.insert(node->nId, node.get());
+    Adopt(parent, *node);
     return node;
 }
 
 std::unique_ptr<CSlTreeNode> CSlTreeModel::NewFolder(CSlTreeNode *parent, const SubfolderRecord &record)
 {
-    auto node = NewNode(parent, CSlTreeNode::KIND_FOLDER);
-    node->strName = record.strName;
-    node->strPath = parent->ChildPath(record.strName);
-    node->bLink = record.bLink;
-    node->bHasChildren = record.bMayHaveSubfolders;
-    node->bNetwork = parent->bNetwork;
+    auto node = MakeFolderNode(ChildPrefix(parent->strPath), record);
+    Adopt(parent, *node);
     return node;
+}
+
+void CSlTreeModel::Adopt(CSlTreeNode *parent, CSlTreeNode &node)
+{
+    node.pParent = parent;
+    node.nId = m_nNextId++;
+    if (parent) {
+        node.nRoot = parent->nRoot;
+        node.bNetwork = parent->bNetwork;
+    }
+    m_nodesById.insert(node.nId, &node);
 }
 
 void CSlTreeModel::Drop(CSlTreeNode *node)
@@ -256,21 +286,19 @@ void CSlTreeModel::SetDriveIcons(DriveRoot root, const QHash<QString, QString> &
     }
 }
 
-void CSlTreeModel::SetFolderChildren(CSlTreeNode *node, std::vector<SubfolderRecord> records)
+void CSlTreeModel::SetFolderChildren(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> children)
 {
     DiscardChildren(node);
     node->bEnumerated = true;
-    if (records.empty()) {
+    if (children.empty()) {
         SetHasChildren(node, false);
         return;
     }
-    std::vector<std::unique_ptr<CSlTreeNode>> children;
-    children.reserve(records.size());
-    for (const SubfolderRecord &record : records)
-        children.push_back(NewFolder(node, record));
+    m_nodesById.reserve(m_nodesById.size() + qsizetype(children.size()));
+    for (const auto &child : children)
+        Adopt(node, *child);
     beginInsertRows(IndexOf(node), 0, int(children.size()) - 1);
     node->aChildren = std::move(children);
-    Renumber(node->aChildren);
     node->bHasChildren = true;
     endInsertRows();
 }
@@ -283,8 +311,19 @@ void CSlTreeModel::DiscardChildren(CSlTreeNode *node)
     beginRemoveRows(IndexOf(node), 0, int(node->aChildren.size()) - 1);
     for (const auto &child : node->aChildren)
         Drop(child.get());
+    Free(std::move(node->aChildren));
     node->aChildren.clear();
     endRemoveRows();
+}
+
+void CSlTreeModel::Free(std::vector<std::unique_ptr<CSlTreeNode>> nodes)
+{
+    // Freeing a few thousand nodes takes longer than starting a thread.
+    constexpr size_t FREE_HERE_MAX = 2000;
+    if (nodes.size() <= FREE_HERE_MAX)
+        return;
+    auto doomed = std::make_shared<std::vector<std::unique_ptr<CSlTreeNode>>>(std::move(nodes));
+    StartWorkerThread(u"sl-tree-free"_s, [doomed]() mutable { doomed.reset(); });
 }
 
 CSlTreeNode *CSlTreeModel::InsertFolder(CSlTreeNode *parent, const SubfolderRecord &record)

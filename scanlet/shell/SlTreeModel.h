@@ -44,8 +44,9 @@ public:
     void SetDrives(DriveRoot root, const QList<DriveItem> &items);
     // The theme icons of drive items by path; the others keep the drive icons.
     void SetDriveIcons(DriveRoot root, const QHash<QString, QString> &icons);
-    // Replaces the children of a folder by records, which are sorted by NameLess.
-    void SetFolderChildren(CSlTreeNode *node, std::vector<Platform::SubfolderRecord> records);
+    // Replaces the children of a folder by nodes made with MakeFolderNodes (sorted by NameLess),
+    // which the model takes over.
+    void SetFolderChildren(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> children);
     // Deletes the children; the node counts as never read.
     void DiscardChildren(CSlTreeNode *node);
     // A new subfolder in its sorted place; the existing one when the name is taken.
@@ -61,7 +62,11 @@ public:
 private:
     std::unique_ptr<CSlTreeNode> NewNode(CSlTreeNode *parent, CSlTreeNode::Kind kind);
     std::unique_ptr<CSlTreeNode> NewFolder(CSlTreeNode *parent, const Platform::SubfolderRecord &record);
+    // Gives a node made elsewhere its id and parent, and makes it known by id.
+    void Adopt(CSlTreeNode *parent, CSlTreeNode &node);
     void Drop(CSlTreeNode *node);
+    // Frees dropped nodes; many of them on a worker, so the user-interface thread does not wait.
+    static void Free(std::vector<std::unique_ptr<CSlTreeNode>> nodes);
     QIcon IconOf(const CSlTreeNode *node) const;
 
     std::vector<std::unique_ptr<CSlTreeNode>> m_aRoots;

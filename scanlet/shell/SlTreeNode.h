@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/platform/Subfolders.h"
 #include "scanlet/list/DriveRoots.h"
 
 #include <QString>
@@ -38,6 +39,11 @@ struct CSlTreeNode
     // The path of a child named name.
     QString ChildPath(const QString &name) const;
 };
+
+// The children of folder made from records (sorted by the caller), on any thread: names, paths
+// and rows are set; ids, parent and root are given when the model takes them in.
+std::vector<std::unique_ptr<CSlTreeNode>> MakeFolderNodes(const QString &folder,
+                                                          const std::vector<Platform::SubfolderRecord> &records);
 
 // path is a folder or a link to one.
 bool IsFolderOnDisk(const QString &path);

@@ -121,23 +121,39 @@ void CSlTreeView::OnItemSelected(CSlTreeNode *node)
         m_host.ListDrives(node->nRoot);
         return;
     }
-    if (node->bArchive) {
-        // An archive deleted behind our back: its item goes and the folder is shown.
-        if (Platform::GetFileAttributes(node->strPath) == INVALID_FILE_ATTRIBUTES) {
-            RemoveKeepingSelection(node);
-            return;
-        }
-        ShowArchive(node, node->strPath);
+    if (IsVanished(node)) {
+        // This often runs inside the selection model's signal, and the view that sent it keeps
+        // the index it passed: the node goes only once that has returned.
+        QMetaObject::invokeMethod(this, [this, id = node->nId] { DropVanished(id); }, Qt::QueuedConnection);
         return;
     }
-    // A folder removed behind our back: its parent is read again and takes the selection.
-    if (node->nKind == CSlTreeNode::KIND_FOLDER
-        && !IsFolderOnDisk(node->strPath)) {
-        RefreshItem(node->pParent, true);
+    if (node->bArchive) {
+        ShowArchive(node, node->strPath);
         return;
     }
     m_host.SetCurrentFolder(node->strPath);
     m_host.ListFolder(node->strPath, false);
+}
+
+bool CSlTreeView::IsVanished(const CSlTreeNode *node)
+{
+    if (node->bArchive)
+        return Platform::GetFileAttributes(node->strPath) == INVALID_FILE_ATTRIBUTES;
+    return node->nKind == CSlTreeNode::KIND_FOLDER && !IsFolderOnDisk(node->strPath);
+}
+
+void CSlTreeView::DropVanished(quint64 id)
+{
+    CSlTreeNode *node = m_pModel->NodeById(id);
+    if (!node || !IsVanished(node))
+        return; // the watch removed it meanwhile, or it is back
+    if (node->bArchive) {
+        // An archive deleted behind our back: its item goes and the folder is shown.
+        RemoveKeepingSelection(node);
+        return;
+    }
+    // A folder removed behind our back: its parent is read again and takes the selection.
+    RefreshItem(node->pParent, true);
 }
 
 void CSlTreeView::OnExpanded(const QModelIndex &index)
@@ -264,8 +280,13 @@ void CSlTreeView::Enumerate(CSlTreeNode *node)
     UpdateCursor();
 }
 
+#include <QElapsedTimer>
+#include <time.h>
+static double Cpu(){ timespec ts; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&ts); return ts.tv_sec*1e3+ts.tv_nsec/1e6; }
+struct TmpT { QElapsedTimer t; double c; const char *n; TmpT(const char *n):n(n){t.start(); c=Cpu();} ~TmpT(){ fprintf(stderr, "%s wall %.1f cpu %.1f ms\n", n, t.nsecsElapsed()/1e6, Cpu()-c);} };
 void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &result)
 {
+    TmpT tmp("OnEnumDone");
     UpdateCursor();
     CSlTreeNode *node = m_pModel->NodeById(result->nId);
     if (!node) {
@@ -286,10 +307,10 @@ void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &r
     }
     if (m_rechecks.remove(id) && node->bEnumerated) {
         if (result->bOk)
-            Merge(node, result->aRecords);
+            Merge(node, *result);
     } else {
         // An unreadable folder simply shows no children.
-        m_pModel->SetFolderChildren(node, std::move(result->aRecords));
+        m_pModel->SetFolderChildren(node, std::move(result->aNodes));
     }
     const QList<PendingEvent> events = m_pendingEvents.take(id);
     for (const PendingEvent &event : events) {

@@ -102,6 +102,10 @@ private:
     void Select(CSlTreeNode *node, bool notify = true);
     void OnCurrentChanged(const QModelIndex &current);
     void OnItemSelected(CSlTreeNode *node);
+    // A folder or archive item whose file is gone from the disk.
+    static bool IsVanished(const CSlTreeNode *node);
+    // Removes the vanished node id (its parent is read again, or an archive item goes).
+    void DropVanished(quint64 id);
     void OnExpanded(const QModelIndex &index);
     // Reads node again (when it was open, or always with read); a selection in it is shown again.
     void RefreshItem(CSlTreeNode *node, bool read = false);
@@ -139,7 +143,7 @@ private:
     void AddSubfolder(CSlTreeNode *node, const QString &name);
     // Reads an open folder again and only adds and removes what differs (events were lost).
     void Recheck(CSlTreeNode *node);
-    void Merge(CSlTreeNode *node, const std::vector<Platform::SubfolderRecord> &records);
+    void Merge(CSlTreeNode *node, CSlTreeEnumerator::Result &read);
 
     ITreeHost &m_host;
     CSlTreeModel *m_pModel;

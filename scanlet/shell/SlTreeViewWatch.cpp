@@ -98,8 +98,9 @@ void CSlTreeView::Recheck(CSlTreeNode *node)
     UpdateCursor();
 }
 
-void CSlTreeView::Merge(CSlTreeNode *node, const std::vector<Platform::SubfolderRecord> &records)
+void CSlTreeView::Merge(CSlTreeNode *node, CSlTreeEnumerator::Result &read)
 {
+    const std::vector<Platform::SubfolderRecord> &records = read.aRecords;
     QSet<QString> names;
     for (const Platform::SubfolderRecord &record : records)
         names.insert(record.strName);
@@ -136,7 +137,7 @@ void CSlTreeView::Merge(CSlTreeNode *node, const std::vector<Platform::Subfolder
     CSlTreeNode *selected = SelectedNode();
     const bool selectedBelow = selected && selected != parent && parent->Contains(selected);
     m_bSuppressSelection = true;
-    m_pModel->SetFolderChildren(parent, records);
+    m_pModel->SetFolderChildren(parent, std::move(read.aNodes));
     m_bSuppressSelection = false;
     if (selectedBelow)
         Select(parent);

@@ -4,9 +4,9 @@
 #include "common/platform/Errors.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <atomic>
-#include <thread>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,8 +25,8 @@ bool IsListedEntry(const CFindData &entry)
 
 // One walk's record, shared by the owner and the walk's thread.
 struct CSlExpandListing::Shared {
-    QMutex mutex;
-    CSlExpandListing *pReceiver = nullptr; // under mutex; cleared when the walk is superseded
+    std::shared_ptr<CWorkerTicket> pTicket; // parts go to the owner through it
+    std::function<void(std::shared_ptr<SlExpandBatch>)> fnDeliver; // runs on the owner's thread
     std::atomic_int nStop{0};
     quint64 nGeneration = 0;
     QString strFolder;
@@ -65,10 +65,7 @@ void CSlExpandListing::Shared::Post(const QString &prefix, bool last, bool ok, q
     NewBatch();
     sincePost.restart();
     bPosted = true;
-    QMutexLocker lock(&mutex);
-    if (pReceiver)
-        QMetaObject::invokeMethod(pReceiver, [receiver = pReceiver, batch] { Q_EMIT receiver->Batch(batch); },
-                                  Qt::QueuedConnection);
+    pTicket->Post([deliver = fnDeliver, batch] { deliver(batch); });
 }
 
 bool CSlExpandListing::Shared::Walk(const QString &prefix)
@@ -128,27 +125,20 @@ CSlExpandListing::CSlExpandListing(QObject *parent)
 
 CSlExpandListing::~CSlExpandListing()
 {
-    Stop();
-    if (m_pShared) {
-        QMutexLocker lock(&m_pShared->mutex);
-        m_pShared->pReceiver = nullptr;
-    }
+    Stop(); // the mailbox drops whatever the walk still sends
 }
 
 void CSlExpandListing::Start(quint64 generation, const QString &folder, const CSlFileMask &mask)
 {
-    if (m_pShared) {
-        m_pShared->nStop.store(1);
-        QMutexLocker lock(&m_pShared->mutex);
-        m_pShared->pReceiver = nullptr;
-    }
+    Stop();
     auto shared = std::make_shared<Shared>();
-    shared->pReceiver = this;
+    shared->pTicket = m_mailbox.Open(); // the older walk's parts are no longer sent
+    shared->fnDeliver = [this](std::shared_ptr<SlExpandBatch> batch) { Q_EMIT Batch(batch); };
     shared->nGeneration = generation;
     shared->strFolder = folder;
     shared->mask = mask;
     m_pShared = shared;
-    std::thread([shared] { shared->Run(); }).detach();
+    StartWorkerThread(u"sl-expand"_s, [shared] { shared->Run(); });
 }
 
 void CSlExpandListing::Stop()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "scanlet/archive/SlFileMask.h"
 #include "scanlet/archive/SlFindFiles.h"
 
@@ -44,4 +45,5 @@ public:
 
 private:
     std::shared_ptr<Shared> m_pShared;
+    CWorkerMailbox m_mailbox{this}; // the running walk's ticket; a newer walk stops the older
 };

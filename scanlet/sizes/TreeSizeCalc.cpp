@@ -9,6 +9,8 @@
 #include <deque>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One folder under way. Its node belongs to the worker that reads it until the folder's own
@@ -27,7 +29,8 @@ struct Task {
 struct CTreeSizeCalc::Shared {
     QMutex mutex;
     QWaitCondition wake;
-    CTreeSizeCalc *pReceiver = nullptr; // under mutex; cleared when the owner goes
+    std::shared_ptr<CWorkerTicket> pTicket; // the result goes to the owner through it
+    std::function<void(std::shared_ptr<CTreeNode>)> fnFinished; // runs on the owner's thread
     std::deque<Task> aTasks;            // under mutex; never shrinks, so tasks stay in place
     std::vector<Task *> aStack;         // under mutex: folders waiting to be read
     int nBusy = 0;                      // under mutex: workers reading a folder
@@ -134,16 +137,7 @@ void CTreeSizeCalc::Shared::Finish()
     std::shared_ptr<CTreeNode> root = std::move(pRoot);
     if (!bDone || bStop.load())
         root.reset();
-    if (!pReceiver)
-        return;
-    CTreeSizeCalc *receiver = pReceiver;
-    const Shared *self = this;
-    QMetaObject::invokeMethod(receiver, [receiver, self, root] {
-        if (receiver->m_pShared.get() != self)
-            return; // a newer calculation replaced this one
-        receiver->m_pShared.reset();
-        Q_EMIT receiver->Finished(root);
-    }, Qt::QueuedConnection);
+    pTicket->Post([finished = fnFinished, root] { finished(root); });
 }
 
 CTreeSizeCalc::CTreeSizeCalc(QObject *parent)
@@ -153,26 +147,29 @@ CTreeSizeCalc::CTreeSizeCalc(QObject *parent)
 
 CTreeSizeCalc::~CTreeSizeCalc()
 {
-    if (m_pShared) {
-        QMutexLocker lock(&m_pShared->mutex);
-        m_pShared->pReceiver = nullptr;
-        m_pShared->bStop.store(true);
-        m_pShared->wake.wakeAll();
-    }
+    StopShared(); // the mailbox drops its Finished
+}
+
+void CTreeSizeCalc::StopShared()
+{
+    if (!m_pShared)
+        return;
+    QMutexLocker lock(&m_pShared->mutex);
+    m_pShared->bStop.store(true);
+    m_pShared->wake.wakeAll();
 }
 
 void CTreeSizeCalc::Start(const QString &mountPoint, int threads)
 {
-    if (m_pShared) {
-        QMutexLocker lock(&m_pShared->mutex);
-        m_pShared->pReceiver = nullptr; // its Finished is never delivered
-        m_pShared->bStop.store(true);
-        m_pShared->wake.wakeAll();
-    }
+    StopShared();
     if (threads <= 0)
         threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     auto shared = std::make_shared<Shared>();
-    shared->pReceiver = this;
+    shared->pTicket = m_mailbox.Open(); // the older calculation's Finished is never delivered
+    shared->fnFinished = [this](std::shared_ptr<CTreeNode> root) {
+        m_pShared.reset();
+        Q_EMIT Finished(root);
+    };
     shared->pRoot = std::make_shared<CTreeNode>();
     shared->pRoot->strName = mountPoint;
     Task &root = shared->aTasks.emplace_back();
@@ -180,7 +177,7 @@ void CTreeSizeCalc::Start(const QString &mountPoint, int threads)
     root.strPath = mountPoint;
     // The root is read first, alone, so its device is known before any other folder is read.
     shared->nThreadsLeft = 1;
-    std::thread([shared, threads] {
+    StartWorkerThread(u"sl-tree-size"_s, [shared, threads] {
         Task *rootTask = &shared->aTasks.front();
         {
             QMutexLocker lock(&shared->mutex);
@@ -192,19 +189,15 @@ void CTreeSizeCalc::Start(const QString &mountPoint, int threads)
             shared->nThreadsLeft += threads - 1;
         }
         for (int i = 1; i < threads; ++i)
-            std::thread([shared] { shared->Work(); }).detach();
+            StartWorkerThread(u"sl-tree-size"_s, [shared] { shared->Work(); });
         shared->Work();
-    }).detach();
+    });
     m_pShared = std::move(shared);
 }
 
 void CTreeSizeCalc::Stop()
 {
-    if (!m_pShared)
-        return;
-    QMutexLocker lock(&m_pShared->mutex);
-    m_pShared->bStop.store(true);
-    m_pShared->wake.wakeAll();
+    StopShared();
 }
 
 QString CTreeSizeCalc::CurrentFolder() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
 #include "scanlet/sizes/TreeSize.h"
 
 #include <QObject>
@@ -35,5 +36,9 @@ public:
     struct Shared; // the record the workers share (source file)
 
 private:
+    // Sets the running calculation's stop flag and wakes its workers.
+    void StopShared();
+
     std::shared_ptr<Shared> m_pShared;
+    CWorkerMailbox m_mailbox{this}; // the running calculation's ticket; a newer one stops it
 };

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(P(u"a/pack.zip"_s)));
         m_host->calls.clear();
         m_view->setCurrentIndex(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))));
-        QCOMPARE(m_view->SelectedPath(), P(u"a"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"a"_s), 2000);
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a"_s)});
         QVERIFY(!ChildNames(*m_view->TreeModel(), P(u"a"_s)).contains(u"pack.zip"_s));
     }

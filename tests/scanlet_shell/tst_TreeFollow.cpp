@@ -118,6 +118,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), expected, 5000);
     }
 
+    // A folder with thousands of subfolders is read off the user-interface thread and taken in
+    // at once; read again, its old items are let go and the new ones are whole items (found by
+    // id, under their parent, with their paths).
+    void largeFolderReadAgain()
+    {
+        constexpr int MANY = 2500;
+        for (int i = 0; i < MANY; ++i)
+            QCOMPARE(::mkdir(B(u"w/d/s"_s + QString::number(i).rightJustified(4, u'0')), 0755), 0);
+        m_view->SelectPath(P(u"w/d"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        m_view->expand(Model().IndexOf(FindNode(Model(), P(u"w/d"_s))));
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w/d"_s)).size(), MANY, 5000);
+        QCOMPARE(::rmdir(B(u"w/d/s0000"_s)), 0);
+        QCOMPARE(::mkdir(B(u"w/d/t"_s), 0755), 0);
+        m_view->RefreshSelected();
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w/d"_s)).size(), MANY, 5000);
+        const CSlTreeNode *d = FindNode(Model(), P(u"w/d"_s));
+        QCOMPARE(d->aChildren.front()->strName, u"s0001"_s);
+        QCOMPARE(d->aChildren.back()->strName, u"t"_s);
+        for (const auto &child : d->aChildren) {
+            QCOMPARE(child->pParent, d);
+            QCOMPARE(Model().NodeById(child->nId), child.get());
+            QCOMPARE(Model().parent(Model().IndexOf(child.get())), Model().IndexOf(d));
+            QCOMPARE(child->strPath, P(u"w/d/"_s + child->strName));
+        }
+    }
+
     // The selected folder removed by another program: the selection goes to its parent, which
     // is listed; renamed: the selection follows the new name.
     void selectedFolderRemovedOrRenamed_data()
@@ -159,10 +187,24 @@ private Q_SLOTS:
         QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
         m_host->calls.clear();
         m_view->setCurrentIndex(Model().IndexOf(d));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
-        QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"w"_s)});
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+    }
+
+    // The view that selects an item keeps its index until the selection is handed out: the item
+    // of a vanished folder goes only after that (a view holding a removed node crashed later).
+    void vanishedFolderOutlivesTheSelectionCall()
+    {
+        CSlTreeNode *d = FindNode(Model(), P(u"w/d"_s));
+        QVERIFY(d);
+        QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
+        m_view->setCurrentIndex(Model().IndexOf(d));
+        QCOMPARE(FindNode(Model(), P(u"w/d"_s)), d);
+        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/d"_s)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
+        QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
     }
 
     // A folder being read that is removed meanwhile goes from the tree without an error.
