@@ -1576,5 +1576,9 @@ Compare their contents?</source>
         <source>Reading the first block of %d file(s) ...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

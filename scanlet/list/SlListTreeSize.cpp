@@ -21,6 +21,7 @@ CSlListTreeSize::CSlListTreeSize(CSlListView &view)
 
 CSlListTreeSize::~CSlListTreeSize()
 {
+    m_view.Model()->SetFolderSizeText({});
     m_view.Model()->SetUseText({});
 }
 
@@ -46,6 +47,13 @@ void CSlListTreeSize::OnListingArrived(SlListResult &result)
         const bool shown = m_pUseList && m_view.Model()->g_fileList == m_pUseList
             && size_t(entryIndex) < m_aUseTexts.size();
         return shown ? m_aUseTexts[size_t(entryIndex)] : QString();
+    // A folder that could not be read has no size to show, not 0KB.
+    m_view.Model()->SetFolderSizeText([this](qint64 entryIndex) {
+        const bool unreadable = m_pUseList && m_view.Model()->g_fileList == m_pUseList
+            && size_t(entryIndex) < m_pUsePercents->size()
+            && (*m_pUsePercents)[size_t(entryIndex)] == USE_UNREADABLE;
+        return unreadable ? LoadSlString(IDS_SL_SIZE_UNREADABLE) : QString();
+    });
     });
 }
 

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
+#include <utility>
+
 
 namespace {
 
@@ -45,7 +47,12 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
 {
     setObjectName(u"mainFrame"_s);
     setWindowTitle(tr("Browse"));
-    m_fnError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
+    m_fnError = [this](const QString &text) {
+        // Not modal to the whole program: the tree goes on with its walk meanwhile.
+        auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
 
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pSplitter->setObjectName(u"splitter"_s);
@@ -303,9 +310,21 @@ void CMainFrame::ShowError(const QString &text)
 {
     m_pathBoxOpen.reset();
     m_fnError(text);
+    // Before the window manager has placed the window, a box would open where the window is
+    // not (the screen's corner): it waits until the window stands where it will stay.
+    if (!isVisible() || m_nPlaceEdges >= 0) {
+        m_aHeldErrors.append(text);
+        return;
+    }
 }
 
 void CMainFrame::ClearPathCombo()
+void CMainFrame::ShowHeldErrors()
+{
+    for (const QString &text : std::exchange(m_aHeldErrors, {}))
+        m_fnError(text);
+}
+
 {
     m_pToolBar->PathCombo()->SetText({});
 }

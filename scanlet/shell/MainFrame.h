@@ -131,6 +131,11 @@ private:
     void SnapAfterMove();
     void KeepOnScreen();
     void OnScreenAreaChanged(const QRect &area);
+    void FitOnScreen();
+    // Errors reported before the window was placed, shown over it once it is.
+    void ShowHeldErrors();
+    QRect PlaceForPick(const QRect &wanted, bool placeSaved) const;
+    void FitFirstColumns(int paneWidth);
 
     BrowserSettings &m_settings;
     CSlTreeView *m_pTree = nullptr;
@@ -150,6 +155,8 @@ private:
     int m_nPlaceEdges = -1;
 
     QString m_strTitleFolder;
+    QStringList m_aHeldErrors;
+
     QString m_strCurrentFolder;
     QString m_strPathBoxShown; // the text the frame last put into the path box
     QString m_strMaskShown;    // the active mask last shown; empty: none
