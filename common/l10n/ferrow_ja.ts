@@ -1569,10 +1569,6 @@ Compare their contents?</source>
         <translation>同一のファイルはありません。</translation>
     </message>
     <message>
-        <source>Tree Size: %s ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Reading the first block of %d file(s) ...</source>
         <translation type="unfinished"></translation>
     </message>

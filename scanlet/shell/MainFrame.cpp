@@ -5,6 +5,7 @@
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/ColumnFit.h"
 #include "scanlet/archive/SlArchivePath.h"
+#include "scanlet/list/SlListArchives.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/list/SlTrashView.h"
@@ -31,9 +32,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-using namespace Qt::StringLiterals;
 #include <utility>
 
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -309,22 +310,22 @@ QString CMainFrame::FreeSpaceText() const
 void CMainFrame::ShowError(const QString &text)
 {
     m_pathBoxOpen.reset();
-    m_fnError(text);
     // Before the window manager has placed the window, a box would open where the window is
     // not (the screen's corner): it waits until the window stands where it will stay.
     if (!isVisible() || m_nPlaceEdges >= 0) {
         m_aHeldErrors.append(text);
         return;
     }
+    m_fnError(text);
 }
 
-void CMainFrame::ClearPathCombo()
 void CMainFrame::ShowHeldErrors()
 {
     for (const QString &text : std::exchange(m_aHeldErrors, {}))
         m_fnError(text);
 }
 
+void CMainFrame::ClearPathCombo()
 {
     m_pToolBar->PathCombo()->SetText({});
 }
@@ -397,6 +398,11 @@ void CMainFrame::FolderChanged(const QString &path)
 void CMainFrame::UpdateListStatus()
 {
     m_pList->UpdateStatus();
+}
+
+void CMainFrame::ExtractArchive(const QString &archive)
+{
+    m_pList->Archives()->StartExtract(archive);
 }
 
 void CMainFrame::CopyToClipboard(const QString &text)

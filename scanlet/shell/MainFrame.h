@@ -78,6 +78,7 @@ public:
     void SetListSelectName(const QString &name) override;
     void FolderChanged(const QString &path) override;
     void UpdateListStatus() override;
+    void ExtractArchive(const QString &archive) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -130,12 +131,12 @@ private:
     bool CanSnap() const;
     void SnapAfterMove();
     void KeepOnScreen();
-    void OnScreenAreaChanged(const QRect &area);
     void FitOnScreen();
     // Errors reported before the window was placed, shown over it once it is.
     void ShowHeldErrors();
     QRect PlaceForPick(const QRect &wanted, bool placeSaved) const;
     void FitFirstColumns(int paneWidth);
+    void OnScreenAreaChanged(const QRect &area);
 
     BrowserSettings &m_settings;
     CSlTreeView *m_pTree = nullptr;
@@ -154,9 +155,9 @@ private:
     // Until the first check after showing: the edges the saved place sticks to; -1 after it.
     int m_nPlaceEdges = -1;
 
-    QString m_strTitleFolder;
     QStringList m_aHeldErrors;
 
+    QString m_strTitleFolder;
     QString m_strCurrentFolder;
     QString m_strPathBoxShown; // the text the frame last put into the path box
     QString m_strMaskShown;    // the active mask last shown; empty: none
