@@ -61,11 +61,14 @@ void CSlListView::OpenItem(int row)
 
 bool CSlListView::OpenFile(int row)
 {
-    const QString path = m_pModel->FullPath(row);
-    if (m_hooks.openFile && m_hooks.openFile(path, m_pModel->MimeName(row)))
+    return OpenWithDesktop(m_pModel->FullPath(row), m_pModel->MimeName(row), m_pModel->EntryAt(row)->m_nFileSize);
+}
+
+bool CSlListView::OpenWithDesktop(const QString &path, const QString &mimeType, quint64 size) const
+{
+    if (m_hooks.openFile && m_hooks.openFile(path, mimeType))
         return true;
-    const CFindData *entry = m_pModel->EntryAt(row);
-    return entry->m_nFileSize < TEXT_FALLBACK_MAX && m_hooks.openAsText && m_hooks.openAsText(path);
+    return size < TEXT_FALLBACK_MAX && m_hooks.openAsText && m_hooks.openAsText(path);
 }
 
 void CSlListView::ShowContextMenu()
