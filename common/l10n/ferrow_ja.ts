@@ -1569,11 +1569,11 @@ Compare their contents?</source>
         <translation>同一のファイルはありません。</translation>
     </message>
     <message>
-        <source>Tree Size: %s ...</source>
+        <source>Reading the first block of %d file(s) ...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reading the first block of %d file(s) ...</source>
+        <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -50,7 +50,7 @@ void CGuiPromptHandler::ShowMessage(const QString &caption, const QString &text)
 bool CGuiPromptHandler::ConfirmYesNo(const QString &caption, const QString &text)
 {
     return OnUiThread<bool>([&] {
-        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, m_pParent);
+        QMessageBox box(m_nYesNoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, m_pParent);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     });

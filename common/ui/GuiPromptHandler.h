@@ -3,6 +3,7 @@
 
 #include "common/PromptHandler.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -29,6 +30,9 @@ public:
     void ShowMessage(const QString &caption, const QString &text) override;
     bool ConfirmOkCancel(const QString &caption, const QString &text) override;
     bool ConfirmYesNo(const QString &caption, const QString &text) override;
+    // The icon of the Yes / No box: a warning unless the program asks
+    // its Yes / No questions as questions (the browser's Delete).
+    void SetYesNoIcon(QMessageBox::Icon icon) { m_nYesNoIcon = icon; }
 
 private:
     // Runs ask on this object's thread and returns its answer; blocks the calling worker.
@@ -45,4 +49,5 @@ private:
 
     // Read and written on the user-interface thread only.
     QPointer<QWidget> m_pParent;
+    QMessageBox::Icon m_nYesNoIcon = QMessageBox::Warning;
 };

@@ -8,12 +8,21 @@
 #include <QFontMetrics>
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Room for the cell margins and the header's sort arrow.
 constexpr int PADDING = 24;
+// The least a shrunk column keeps beside its header text.
+constexpr int HEADER_MARGIN = 12;
+// Who gives up room first when the columns do not fit: the attributes (a letter or two on
+// Linux, so down to their values), then the type and the name (down to their headers), and
+// the size and the date last.
+constexpr int SHRINK_ORDER[] = {CK_ATTRIBUTES, CK_TYPE, CK_NAME, CK_FOLDER, CK_PACKED, CK_RATIO,
+                                CK_USE, CK_SIZE, CK_DATE};
 
 QString TypicalValue(int key)
 {
@@ -41,6 +50,11 @@ QString TypicalValue(int key)
     }
 }
 
+int HeaderWidth(int key, const QFontMetrics &metrics)
+{
+    return metrics.horizontalAdvance(LoadSlString(GetColumnInfo(key).nHeaderId)) + HEADER_MARGIN;
+}
+
 } // namespace
 
 void FitDefaultColumnWidths(CListSettings::ColumnWidths &widths, const QFontMetrics &metrics)
@@ -50,5 +64,28 @@ void FitDefaultColumnWidths(CListSettings::ColumnWidths &widths, const QFontMetr
         const int value = metrics.horizontalAdvance(TypicalValue(key));
         int &width = widths[size_t(key)];
         width = std::max(width, std::max(header, value) + PADDING);
+    }
+}
+
+void FitColumnsToWidth(CListSettings::ColumnWidths &widths, std::span<const int> keys, int width,
+                       const QFontMetrics &metrics)
+{
+    int total = 0;
+    for (int key : keys)
+        total += widths[size_t(key)];
+    for (int key : SHRINK_ORDER) {
+        if (total <= width)
+            return;
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            continue;
+        int floor = HeaderWidth(key, metrics);
+        if (key == CK_NAME)
+            floor = std::max(floor, width / 3);
+        else if (key == CK_ATTRIBUTES)
+            floor = metrics.horizontalAdvance(u"RH"_s) + HEADER_MARGIN;
+        int &column = widths[size_t(key)];
+        const int given = std::clamp(total - width, 0, std::max(column - floor, 0));
+        column -= given;
+        total -= given;
     }
 }

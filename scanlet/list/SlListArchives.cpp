@@ -15,6 +15,7 @@
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 
@@ -163,8 +164,10 @@ void CSlListArchives::OnExtracted(const ExtractRequest &request, const ExtractRe
     if (tag == TAG_OPEN_ENTRY) {
         if (!result.strExtracted.isEmpty()) {
             const QString mime = QMimeDatabase().mimeTypeForFile(result.strExtracted, QMimeDatabase::MatchExtension).name();
-            if (m_view.CurrentHooks().openFile)
-                m_view.CurrentHooks().openFile(result.strExtracted, mime);
+            // As a plain file: a small one without an application goes to the text editor, and
+            // one that nothing opens is reported by its name in the archive.
+            if (!m_view.OpenWithDesktop(result.strExtracted, mime, quint64(QFileInfo(result.strExtracted).size())))
+                m_view.ShowError(FormatPrintf(LoadSlString(IDS_SL_OPEN_NO_APP), {request.strOnlyEntry}));
         } else {
             const QString why = !result.aRefused.isEmpty() ? RefusalText(result.aRefused.first())
                 : !result.strError.isEmpty() ? result.strError : GetErrorText(ERROR_FILE_NOT_FOUND);

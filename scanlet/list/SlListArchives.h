@@ -22,6 +22,9 @@ public:
     // Extract Here: the selected archives, each into a folder of its name beside it; in an
     // archive listing the whole shown archive (not while the focused list has a selection).
     void ExtractHere();
+    // Extract Here of one archive file (the tree's archive items): into a folder of its name
+    // beside it, as from the list.
+    void StartExtract(const QString &archive);
     bool CanExtractHere() const;
     int ExtractsRunning() const;
     // Opens row when it is an archive (as a folder) or an entry of the archive shown (extracted,
@@ -33,7 +36,6 @@ Q_SIGNALS:
     void ExtractDone(bool clean);
 
 private:
-    void StartExtract(const QString &archive);
     void Start(const ExtractRequest &request, int tag);
     void OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag);
     QString TempFolderFor();

@@ -317,6 +317,10 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (key == CK_USE)
             return m_fnUseText && entry.IsWalkableDir() ? m_fnUseText(entryIndex) : QString();
+        if (key == CK_SIZE && m_fnFolderSizeText && entry.IsWalkableDir()) {
+            if (QString text = m_fnFolderSizeText(entryIndex); !text.isEmpty())
+                return text;
+        }
         return EntryText(entry, key, InfoOf(entryIndex));
     case Qt::EditRole:
         return entry.GetName();

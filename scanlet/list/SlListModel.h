@@ -47,6 +47,8 @@ public:
     // Folder sizes: the Use column's text of an entry (by its index in g_fileList).
     using UseTextFn = std::function<QString(qint64 entryIndex)>;
     void SetUseText(UseTextFn fn) { m_fnUseText = std::move(fn); }
+    // Folder sizes: a folder's Size text in place of its kilobytes; empty: the kilobytes.
+    void SetFolderSizeText(UseTextFn fn) { m_fnFolderSizeText = std::move(fn); }
 
     // Null for the placeholder, drive rows and rows out of range.
     const CFindData *EntryAt(int row) const;
@@ -119,6 +121,7 @@ private:
     QString m_strPlaceholderName;
     CommitFn m_fnCommit;
     UseTextFn m_fnUseText;
+    UseTextFn m_fnFolderSizeText;
     mutable CSlTypeCache m_types;
     // Types by content: read off this thread, shown when they arrive.
     std::unique_ptr<CContentSniffer> m_pSniffer;

@@ -6,7 +6,9 @@
 #include "scanlet/list/SlListView.h"
 
 #include "common/PathText.h"
+#include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/ListSettings.h"
+#include "scanlet/list/SlArchiveThumbs.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlIconDelegate.h"
 #include "scanlet/list/SlListModel.h"
@@ -46,6 +48,9 @@ CSlListThumbs::CSlListThumbs(CSlListView &view)
     }
     // A run never outlives its listing.
     connect(&view, &CSlListView::ListingStarted, m_pLoader, &CSlThumbLoader::Stop);
+    m_pArchiveThumbs = new CSlArchiveThumbs(this);
+    connect(m_pArchiveThumbs, &CSlArchiveThumbs::Loaded, this, &CSlListThumbs::OnLoaded);
+    connect(&view, &CSlListView::ListingStarted, m_pArchiveThumbs, &CSlArchiveThumbs::Stop);
     connect(&view, &CSlListView::ListingShown, this, [this] { StartLoader(); });
     connect(&view, &CSlListView::ThumbnailModeChanged, this, &CSlListThumbs::OnModeChanged);
 }
@@ -77,6 +82,10 @@ void CSlListThumbs::ApplyThumbnailLook()
 
 void CSlListThumbs::StartLoader(bool screenOnly)
 {
+    if (m_view.Kind() == LK_ARCHIVE && !screenOnly) {
+        StartArchiveThumbs();
+        return;
+    }
     if (m_view.Kind() == LK_DRIVES || m_view.Kind() == LK_ARCHIVE || !m_view.Model()->g_fileList
         || m_view.Model()->EntryRowCount() == 0)
         return;
@@ -110,6 +119,27 @@ void CSlListThumbs::StartLoader(bool screenOnly)
     job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
     m_pLoader->Start(std::move(job));
     m_pLoader->ServeFirst(VisibleEntries());
+}
+
+// The pictures inside an archive shown in thumbnails: their entries are read from the archive.
+void CSlListThumbs::StartArchiveThumbs()
+{
+    const auto &list = m_view.Model()->g_fileList;
+    CSlArchiveThumbs::Job job;
+    QString inside;
+    if (!m_view.IsThumbnailMode() || !list || !SplitArchivePath(m_view.CurrentFolder(), job.strArchive, inside))
+        return;
+    m_aTiled.clear();
+    for (qsizetype i = 0; i < list->GetCount(); ++i) {
+        const CFindData &entry = list->GetAt(i);
+        if (!entry.IsDirectory() && !entry.IsLink() && SlThumb::IsPictureName(entry.GetName()))
+            job.aEntries.emplace_back(list->ArchiveEntryPath(entry), qint32(i));
+    }
+    if (job.aEntries.empty())
+        return;
+    job.nGeneration = m_view.m_nGeneration;
+    job.background = m_view.palette().color(QPalette::Base);
+    m_pArchiveThumbs->Start(std::move(job));
 }
 
 void CSlListThumbs::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)

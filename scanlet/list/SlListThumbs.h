@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+class CSlArchiveThumbs;
 class CSlListView;
 
 // Icons and thumbnails of the list: the loader runs over each listing shown, the thumbnail
@@ -33,6 +34,7 @@ private:
     void OnModeChanged();
     void ApplyThumbnailLook();
     void StartLoader(bool screenOnly = false);
+    void StartArchiveThumbs();
     void DropFarTiles();
     void OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results);
     void ServeVisibleLater();
@@ -43,6 +45,7 @@ private:
 
     CSlListView &m_view;
     CSlThumbLoader *m_pLoader = nullptr;
+    CSlArchiveThumbs *m_pArchiveThumbs = nullptr; // pictures inside an archive shown
     QString m_strCacheRoot;
     int m_nMaxTiles = 3000;
     bool m_bServePending = false; // a scroll asked the loader to serve the screen next

@@ -3,7 +3,6 @@
 #include "scanlet/list/SlListTreeSize.h"
 
 #include "common/PathText.h"
-#include "common/PrintfText.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
@@ -22,6 +21,7 @@ CSlListTreeSize::CSlListTreeSize(CSlListView &view)
 CSlListTreeSize::~CSlListTreeSize()
 {
     m_view.Model()->SetUseText({});
+    m_view.Model()->SetFolderSizeText({});
 }
 
 bool CSlListTreeSize::Covers(const QString &folder) const
@@ -46,6 +46,13 @@ void CSlListTreeSize::OnListingArrived(SlListResult &result)
         const bool shown = m_pUseList && m_view.Model()->g_fileList == m_pUseList
             && size_t(entryIndex) < m_aUseTexts.size();
         return shown ? m_aUseTexts[size_t(entryIndex)] : QString();
+    });
+    // A folder that could not be read has no size to show, not 0KB.
+    m_view.Model()->SetFolderSizeText([this](qint64 entryIndex) {
+        const bool unreadable = m_pUseList && m_view.Model()->g_fileList == m_pUseList
+            && size_t(entryIndex) < m_pUsePercents->size()
+            && (*m_pUsePercents)[size_t(entryIndex)] == USE_UNREADABLE;
+        return unreadable ? LoadSlString(IDS_SL_SIZE_UNREADABLE) : QString();
     });
 }
 
@@ -106,5 +113,6 @@ void CSlListTreeSize::SubtractDeleted(const QString &folder, quint64 allocBytes,
 
 QString CSlListTreeSize::StatusText() const
 {
-    return FormatPrintf(LoadSlString(IDS_SL_TREE_SIZE_READING), {m_pCalc->CurrentFolder()});
+    // The folder being read, as it is.
+    return m_pCalc->CurrentFolder();
 }

@@ -12,6 +12,7 @@
 #include "scanlet/list/SlIconDelegate.h"
 #include "scanlet/list/SlListKeys.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlNameOnlySelection.h"
 #include "scanlet/list/SlListThumbs.h"
 #include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/list/SlStrings.h"
@@ -93,6 +94,8 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     m_pDetails->setCornerButtonEnabled(false);
     m_pDetails->setTabKeyNavigation(false);
     m_pDetails->setIconSize(QSize(16, 16));
+    if (!(m_settings.m_nViewStyle & VIEWSTYLE_FULL_ROW))
+        m_pDetails->setItemDelegate(new CSlNameOnlySelection(m_pDetails));
     QHeaderView *rowHeader = m_pDetails->verticalHeader();
     rowHeader->hide();
     rowHeader->setSectionResizeMode(QHeaderView::Fixed);

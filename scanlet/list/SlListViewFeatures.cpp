@@ -38,8 +38,8 @@ ListKind CSlListView::ListKindFor(const QString &folder) const
 
 void CSlListView::TreeSize()
 {
-    if (m_nKind < 0 || m_nKind == LK_DRIVES || m_nKind == LK_ARCHIVE || m_strCurrentFolder.isEmpty()
-        || IsStoppable())
+    // In an archive: the file system that holds it.
+    if (m_nKind < 0 || m_nKind == LK_DRIVES || m_strCurrentFolder.isEmpty() || IsStoppable())
         return;
     m_pTreeSize->Start();
 }

@@ -9,6 +9,7 @@
 #include "scanlet/list/SlDesktop.h"
 #include "scanlet/list/SlListArchives.h"
 #include "scanlet/list/SlListModel.h"
+#include "scanlet/list/SlOpenWithMenu.h"
 #include "scanlet/list/SlStrings.h"
 
 #include <QAbstractItemView>
@@ -60,11 +61,14 @@ void CSlListView::OpenItem(int row)
 
 bool CSlListView::OpenFile(int row)
 {
-    const QString path = m_pModel->FullPath(row);
-    if (m_hooks.openFile && m_hooks.openFile(path, m_pModel->MimeName(row)))
+    return OpenWithDesktop(m_pModel->FullPath(row), m_pModel->MimeName(row), m_pModel->EntryAt(row)->m_nFileSize);
+}
+
+bool CSlListView::OpenWithDesktop(const QString &path, const QString &mimeType, quint64 size) const
+{
+    if (m_hooks.openFile && m_hooks.openFile(path, mimeType))
         return true;
-    const CFindData *entry = m_pModel->EntryAt(row);
-    return entry->m_nFileSize < TEXT_FALLBACK_MAX && m_hooks.openAsText && m_hooks.openAsText(path);
+    return size < TEXT_FALLBACK_MAX && m_hooks.openAsText && m_hooks.openAsText(path);
 }
 
 void CSlListView::ShowContextMenu()
@@ -100,18 +104,7 @@ void CSlListView::BuildContextMenu(QMenu &menu, const QList<int> &rows)
     QAction *open = menu.addAction(LoadSlString(IDS_SL_MENU_OPEN), this, [this, anchor] { OpenItem(anchor); });
     open->setObjectName(u"actionOpen"_s);
 
-    QMenu *openWith = menu.addMenu(LoadSlString(IDS_SL_MENU_OPEN_WITH));
-    openWith->setObjectName(u"menuOpenWith"_s);
-    const QList<SlAppInfo> apps = AppsForType(m_pModel->MimeName(anchor));
-    for (const SlAppInfo &app : apps) {
-        const QString name = app.bDefault ? FormatPrintf(LoadSlString(IDS_SL_MENU_DEFAULT_APP), {app.strName})
-                                          : app.strName;
-        QAction *action = openWith->addAction(QIcon::fromTheme(app.strIcon), name, this,
-                                              [id = app.strId, paths] { LaunchApp(id, paths); });
-        action->setObjectName(u"app:"_s + app.strId);
-    }
-    if (apps.isEmpty())
-        openWith->addAction(LoadSlString(IDS_SL_MENU_NO_APPS))->setEnabled(false);
+    AddOpenWithMenu(menu, this, m_pModel->MimeName(anchor), paths);
 
     menu.addSeparator();
     AddFileOpActions(menu, 0);

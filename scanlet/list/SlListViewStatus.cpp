@@ -127,8 +127,9 @@ void CSlListView::UpdateStatus()
 {
     const int rows = m_pModel->EntryRowCount();
     QString text;
-    // Expand Subfolders, Tree Size and the duplicate search report their progress.
-    if (IsStoppable()) {
+    // Expand Subfolders, Tree Size and the duplicate search report their progress once the
+    // list holds something; an empty list says so first.
+    if (rows > 0 && IsStoppable()) {
         m_host.ShowStatus(StoppableStatus());
         m_host.ShowFreeSpace({});
         return;

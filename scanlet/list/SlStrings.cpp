@@ -81,8 +81,8 @@ QString LoadSlString(int id)
         return SlStrings::tr("%d file(s) have the same size as another file.\nCompare their contents?");
     case IDS_SL_DUP_FOUND: return SlStrings::tr("%d file(s) are identical to another file.");
     case IDS_SL_DUP_NONE: return SlStrings::tr("No identical files were found.");
-    case IDS_SL_TREE_SIZE_READING: return SlStrings::tr("Tree Size: %s ...");
     case IDS_SL_DUP_READING: return SlStrings::tr("Reading the first block of %d file(s) ...");
+    case IDS_SL_SIZE_UNREADABLE: return SlStrings::tr("unknown");
     case IDS_SL_TRASH: return SlStrings::tr("Trash");
     case IDS_SL_TRASH_HEADER_PLACE: return SlStrings::tr("Original Place");
     case IDS_SL_TRASH_HEADER_DELETED: return SlStrings::tr("Deleted");

@@ -77,8 +77,8 @@ enum SlStringId : int {
     IDS_SL_DUP_ASK_COMPARE = 40104,  // "%d": files of the same size as another one
     IDS_SL_DUP_FOUND = 40105,        // "%d": files identical to another one
     IDS_SL_DUP_NONE = 40106,
-    IDS_SL_TREE_SIZE_READING = 60400, // "%s": the folder Tree Size reads
-    IDS_SL_DUP_READING,              // "%d": files whose first block is read
+    IDS_SL_DUP_READING = 60401,      // "%d": files whose first block is read
+    IDS_SL_SIZE_UNREADABLE,          // the Size of a folder Tree Size could not read
     // The Trash.
     IDS_SL_TRASH = 60500,            // its item under Computer
     IDS_SL_TRASH_HEADER_PLACE,

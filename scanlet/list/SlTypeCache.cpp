@@ -2,6 +2,7 @@
 #include "scanlet/list/SlTypeCache.h"
 
 #include "common/FindData.h"
+#include "scanlet/list/SlLinkEmblem.h"
 
 #include <QFileIconProvider>
 #include <sys/stat.h>
@@ -31,10 +32,10 @@ int CSlTypeCache::Lookup(const CFindData &entry, bool &needsContent)
     needsContent = false;
     const QString special = SpecialTypeName(entry);
     if (!special.isEmpty())
-        return Intern(m_db.mimeTypeForName(special), entry.IsDirectory());
+        return Intern(m_db.mimeTypeForName(special), entry.IsDirectory(), entry.IsLink());
     const QList<QMimeType> byName = m_db.mimeTypesForFileName(entry.GetName());
     if (!byName.isEmpty())
-        return Intern(byName.first(), false);
+        return Intern(byName.first(), false, entry.IsLink());
     if (entry.IsLink())
         return Intern(m_db.mimeTypeForName(u"inode/symlink"_s), false);
     needsContent = true;
@@ -52,9 +53,11 @@ int CSlTypeCache::Generic(bool folder)
     return Intern(m_db.mimeTypeForName(folder ? u"inode/directory"_s : u"application/octet-stream"_s), folder);
 }
 
-int CSlTypeCache::Intern(const QMimeType &mime, bool folder)
+int CSlTypeCache::Intern(const QMimeType &mime, bool folder, bool link)
 {
-    const auto found = m_byName.constFind(mime.name());
+    // A link's record is its target type's with the link emblem.
+    const QString key = link ? mime.name() + u"#link"_s : mime.name();
+    const auto found = m_byName.constFind(key);
     if (found != m_byName.cend())
         return *found;
     TypeInfo info;
@@ -66,8 +69,10 @@ int CSlTypeCache::Intern(const QMimeType &mime, bool folder)
     if (info.icon.isNull())
         info.icon = QFileIconProvider().icon(folder ? QAbstractFileIconProvider::Folder
                                                     : QAbstractFileIconProvider::File);
+    if (link)
+        info.icon = WithLinkEmblem(info.icon);
     m_aTypes.push_back(std::move(info));
     const int index = int(m_aTypes.size()) - 1;
-    m_byName.insert(mime.name(), index);
+    m_byName.insert(key, index);
     return index;
 }

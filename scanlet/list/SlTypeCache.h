@@ -31,7 +31,7 @@ public:
     int Generic(bool folder);
 
 private:
-    int Intern(const QMimeType &mime, bool folder);
+    int Intern(const QMimeType &mime, bool folder, bool link = false);
 
     QMimeDatabase m_db;
     QHash<QString, int> m_byName;

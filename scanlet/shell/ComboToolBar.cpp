@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,14 @@ QPushButton *CComboToolBar::AddOkButton()
 void CComboToolBar::SetComboWidth(int width)
 {
     m_pCombo->setFixedWidth(std::max(width, 40));
+}
+
+void CComboToolBar::SetFlat(bool flat)
+{
+    for (QAction *action : actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
+            button->setAutoRaise(flat);
+    }
 }
 
 void CComboToolBar::focusInEvent(QFocusEvent *event)

@@ -19,6 +19,8 @@ public:
     // In pick mode, before refresh: the button that hands the folder back.
     QPushButton *AddOkButton();
     void SetComboWidth(int width);
+    // Flat buttons that show their frame only under the pointer, else raised ones.
+    void SetFlat(bool flat);
 
 Q_SIGNALS:
     void openPathRequested();   // Enter, or an entry chosen from the drop-down

@@ -5,6 +5,7 @@
 #include "common/ui/HistComboBox.h"
 #include "scanlet/list/ColumnFit.h"
 #include "scanlet/archive/SlArchivePath.h"
+#include "scanlet/list/SlListArchives.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/list/SlTrashView.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,7 +48,12 @@ CMainFrame::CMainFrame(BrowserSettings &settings, QWidget *parent)
 {
     setObjectName(u"mainFrame"_s);
     setWindowTitle(tr("Browse"));
-    m_fnError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
+    m_fnError = [this](const QString &text) {
+        // Not modal to the whole program: the tree goes on with its walk meanwhile.
+        auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
 
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pSplitter->setObjectName(u"splitter"_s);
@@ -302,7 +310,19 @@ QString CMainFrame::FreeSpaceText() const
 void CMainFrame::ShowError(const QString &text)
 {
     m_pathBoxOpen.reset();
+    // Before the window manager has placed the window, a box would open where the window is
+    // not (the screen's corner): it waits until the window stands where it will stay.
+    if (!isVisible() || m_nPlaceEdges >= 0) {
+        m_aHeldErrors.append(text);
+        return;
+    }
     m_fnError(text);
+}
+
+void CMainFrame::ShowHeldErrors()
+{
+    for (const QString &text : std::exchange(m_aHeldErrors, {}))
+        m_fnError(text);
 }
 
 void CMainFrame::ClearPathCombo()
@@ -378,6 +398,11 @@ void CMainFrame::FolderChanged(const QString &path)
 void CMainFrame::UpdateListStatus()
 {
     m_pList->UpdateStatus();
+}
+
+void CMainFrame::ExtractArchive(const QString &archive)
+{
+    m_pList->Archives()->StartExtract(archive);
 }
 
 void CMainFrame::CopyToClipboard(const QString &text)

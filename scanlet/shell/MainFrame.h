@@ -78,6 +78,7 @@ public:
     void SetListSelectName(const QString &name) override;
     void FolderChanged(const QString &path) override;
     void UpdateListStatus() override;
+    void ExtractArchive(const QString &archive) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -130,6 +131,11 @@ private:
     bool CanSnap() const;
     void SnapAfterMove();
     void KeepOnScreen();
+    void FitOnScreen();
+    // Errors reported before the window was placed, shown over it once it is.
+    void ShowHeldErrors();
+    QRect PlaceForPick(const QRect &wanted, bool placeSaved) const;
+    void FitFirstColumns(int paneWidth);
     void OnScreenAreaChanged(const QRect &area);
 
     BrowserSettings &m_settings;
@@ -148,6 +154,8 @@ private:
     bool m_bSnapMoving = false; // our own move, not the user's
     // Until the first check after showing: the edges the saved place sticks to; -1 after it.
     int m_nPlaceEdges = -1;
+
+    QStringList m_aHeldErrors;
 
     QString m_strTitleFolder;
     QString m_strCurrentFolder;

@@ -127,6 +127,7 @@ void CMainFrame::CreateToolBar()
     }
     m_pToolBar->addAction(m_actions[ID_DETAILS]);
     m_pToolBar->addAction(m_actions[ID_THUMBNAILS]);
+    m_pToolBar->SetFlat(m_settings.m_bFlatToolBar != 0);
 
     connect(m_pToolBar, &CComboToolBar::openPathRequested, this, &CMainFrame::OpenComboText);
     connect(m_pToolBar, &CComboToolBar::pickRequested, this, &CMainFrame::SelectAndExit);
@@ -365,7 +366,8 @@ void CMainFrame::UpdateCommands()
         set(id, false);
     // Folder sizes, Expand Subfolders, duplicates.
     const bool stoppable = m_pList->IsStoppable();
-    set(ID_TREE_SIZE, kind >= 0 && !drives && kind != LK_ARCHIVE && !stoppable);
+    // In an archive it sizes the file system that holds the archive, for the folders around it.
+    set(ID_TREE_SIZE, kind >= 0 && !drives && !stoppable);
     set(ID_EXPAND_SUBFOLDERS, kind >= 0 && !drives && kind != LK_ARCHIVE);
     set(ID_STOP, stoppable);
     set(ID_SELECT_DUPLICATES, m_pList->CanSelectDuplicates());

@@ -3,6 +3,8 @@
 // the work area's edges.
 #include "scanlet/shell/MainFrame.h"
 
+#include "scanlet/list/ColumnFit.h"
+#include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/ComboToolBar.h"
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,23 +55,58 @@ void CMainFrame::ApplyPlacement()
     const bool placeSaved = !saved.isEmpty() && m_settings.m_bFirstInstance && CanPlaceWindows();
     QRect frame(placeSaved ? saved.topLeft() : QPoint(), saved.isEmpty() ? DEFAULT_SIZE : saved.size());
     m_nPlaceEdges = placeSaved ? m_settings.m_nSnapFlag : 0;
+    const bool pick = m_settings.IsPickMode();
+    // The combo's width is part of what the toolbar needs.
+    m_pToolBar->SetComboWidth(std::clamp(m_settings.m_nSplitPos, 40, std::max(40, frame.width() - 100)));
     // The window manager's frame is not known before the window is shown: for now the inside
     // stands for the frame, and KeepOnScreen corrects the place once the frame is there.
-    if (const QRect area = WorkAreaFor(frame); !area.isEmpty())
+    if (pick)
+        frame = PlaceForPick(frame, placeSaved);
+    else if (const QRect area = WorkAreaFor(frame); !area.isEmpty())
         frame = PlaceSavedWindow(frame, {}, area, m_nPlaceEdges);
     resize(frame.size());
-    if (placeSaved)
+    if ((placeSaved || pick) && CanPlaceWindows())
         move(frame.topLeft());
     m_pToolBar->setVisible(m_settings.m_nBarState & BARSTATE_TOOLBAR);
     statusBar()->setVisible(m_settings.m_nBarState & BARSTATE_STATUSBAR);
     const int split = std::clamp(m_settings.m_nSplitPos, 40, std::max(40, width() - 100));
     m_pSplitter->setSizes({split, std::max(width() - split, 100)});
     m_pToolBar->SetComboWidth(split);
+    FitFirstColumns(width() - split);
 
     m_pSnapTimer = new QTimer(this);
     m_pSnapTimer->setSingleShot(true);
     m_pSnapTimer->setInterval(MOVE_SETTLE_MS);
     connect(m_pSnapTimer, &QTimer::timeout, this, &CMainFrame::SnapAfterMove);
+}
+
+// A pick window belongs to the window that started it: it opens on that window's screen (the
+// pointer is there, the user has just pressed Browse), and wide enough for its toolbar, so the
+// OK button is never folded away.
+QRect CMainFrame::PlaceForPick(const QRect &wanted, bool placeSaved) const
+{
+    const QPoint anchor = QCursor::pos();
+    const QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    QSize inside = wanted.size();
+    inside.setWidth(std::max(inside.width(), m_pToolBar->sizeHint().width()));
+    const std::optional<QPoint> saved = placeSaved ? std::optional(wanted.topLeft()) : std::nullopt;
+    return PlacePickWindow(saved, inside, {}, screen->availableGeometry(), anchor);
+}
+
+// At the first start the list's columns fit the width the list opens with, so the date and
+// the attributes are not past its edge.
+void CMainFrame::FitFirstColumns(int paneWidth)
+{
+    if (m_settings.m_bColumnWidthsStored)
+        return;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int listWidth = paneWidth - m_pSplitter->handleWidth() - scrollBar - frame;
+    FitColumnsToWidth(m_settings.m_anColumnWidth, ColumnKeysOfKind(LK_FILES), listWidth, m_pList->fontMetrics());
 }
 
 void CMainFrame::CaptureWindowState()
@@ -101,8 +139,15 @@ void CMainFrame::showEvent(QShowEvent *event)
 }
 
 // Once the window manager has framed the window, the frame (title bar and borders included)
-// is fitted into the work area and put back on the edges it was saved on.
+// is fitted into the work area and put back on the edges it was saved on; then the window
+// stands where it stays, and messages may open over it.
 void CMainFrame::KeepOnScreen()
+{
+    FitOnScreen();
+    ShowHeldErrors();
+}
+
+void CMainFrame::FitOnScreen()
 {
     const int edges = std::exchange(m_nPlaceEdges, -1);
     const QRect area = screen() ? screen()->availableGeometry() : QRect();

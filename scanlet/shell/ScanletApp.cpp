@@ -52,7 +52,7 @@ bool CScanletApp::InitInstance(const QStringList &args)
     m_stored.LoadPlacement(*m_pStore);
 
     // File operations ask on this thread while their worker waits.
-    m_pPrompt = std::make_unique<CGuiPromptHandler>();
+    m_pPrompt = MakePromptHandler();
     InstallPromptHandler(m_pPrompt.get());
     SetFileOpBufferSize(quint32(std::max(m_settings.m_nBufferSize, 1)));
     m_pFrame = std::make_unique<CMainFrame>(m_settings);
@@ -85,6 +85,15 @@ bool CScanletApp::DetectFirstInstance()
     }
     m_pServer = std::make_unique<CInstanceServer>();
     return m_pServer->Listen(InstanceName());
+}
+
+std::unique_ptr<CGuiPromptHandler> CScanletApp::MakePromptHandler()
+{
+    auto prompt = std::make_unique<CGuiPromptHandler>();
+    // What the browser asks Yes or No (Delete, Restore, Empty Trash, comparing duplicates) is
+    // a question about what to do next.
+    prompt->SetYesNoIcon(QMessageBox::Question);
+    return prompt;
 }
 
 void CScanletApp::SaveAllModified()

@@ -30,6 +30,8 @@ public:
     // Per-user name of the local socket the stand-alone browser listens on; tests override it
     // with SCANLET_INSTANCE_NAME.
     static QString InstanceName();
+    // The browser's prompts, as the program installs them.
+    static std::unique_ptr<CGuiPromptHandler> MakePromptHandler();
 
 private:
     bool DetectFirstInstance();

@@ -4,6 +4,7 @@
 #include "common/FindData.h"
 #include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
+#include "scanlet/list/SlLinkEmblem.h"
 
 #include <QFileIconProvider>
 #include <QMimeDatabase>
@@ -89,6 +90,7 @@ bool IsFolderOnDisk(const QString &path)
 CSlTreeModel::CSlTreeModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_iconFolder = QIcon::fromTheme(u"folder"_s, QFileIconProvider().icon(QFileIconProvider::Folder));
+    m_iconFolderLink = WithLinkEmblem(m_iconFolder);
     for (DriveRoot root : {DriveRoot::Computer, DriveRoot::Network}) {
         auto node = NewNode(nullptr, CSlTreeNode::KIND_ROOT);
         node->nRoot = root;
@@ -217,7 +219,7 @@ QIcon CSlTreeModel::IconOf(const CSlTreeNode *node) const
         const QMimeType type = QMimeDatabase().mimeTypeForFile(node->strName, QMimeDatabase::MatchExtension);
         return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), provider.icon(QFileIconProvider::File)));
     }
-    return m_iconFolder;
+    return node->bLink ? m_iconFolderLink : m_iconFolder;
 }
 
 CSlTreeNode *CSlTreeModel::NodeOf(const QModelIndex &index) const

@@ -75,4 +75,5 @@ private:
     std::function<void(CSlTreeNode *)> m_fnDropped;
     std::function<bool(CSlTreeNode *, const QString &)> m_fnRename;
     QIcon m_iconFolder;
+    QIcon m_iconFolderLink; // a symbolic link to a folder
 };

@@ -12,6 +12,7 @@
 #include "scanlet/fileops/SlDeleteQuestion.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpRules.h"
+#include "scanlet/list/SlOpenWithMenu.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/shell/SlTreeModel.h"
 
@@ -21,6 +22,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRubberBand>
 #include <QTimer>
@@ -33,6 +35,14 @@ constexpr int AUTO_EXPAND_MS = 700;
 constexpr int AUTO_SCROLL_MS = 100;
 constexpr int SCROLL_BAND_TOP = 15;    // y at or above: scroll up
 constexpr int SCROLL_BAND_BOTTOM = 16; // within this many pixels of the bottom: scroll down
+
+// The type Open With offers applications for: an archive item's by its name, else a folder.
+QString MimeNameOf(const CSlTreeNode &node)
+{
+    if (!node.bArchive)
+        return u"inode/directory"_s;
+    return QMimeDatabase().mimeTypeForFile(node.strName, QMimeDatabase::MatchExtension).name();
+}
 
 } // namespace
 
@@ -423,6 +433,7 @@ void CSlTreeView::ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos)
         if (CSlTreeNode *n = m_pModel->NodeById(id))
             Select(n);
     })->setObjectName(u"actionOpen"_s);
+    AddOpenWithMenu(*menu, this, MimeNameOf(*node), {path});
     menu->addSeparator();
     menu->addAction(LoadSlString(IDS_SL_MENU_CUT), this, [path] { PutOnClipboard(path, true); })
         ->setObjectName(u"actionCut"_s);
@@ -450,6 +461,10 @@ void CSlTreeView::ShowMenuFor(CSlTreeNode *node, const QPoint &globalPos)
     });
     remove->setObjectName(u"actionDelete"_s);
     remove->setEnabled(node->nKind == CSlTreeNode::KIND_FOLDER && !IsFileOpRunning());
+    if (node->bArchive) {
+        menu->addAction(LoadSlString(IDS_SL_MENU_EXTRACT), this, [this, path] { m_host.ExtractArchive(path); })
+            ->setObjectName(u"actionExtractHere"_s);
+    }
     menu->addSeparator();
     menu->addAction(LoadSlString(IDS_SL_MENU_TERMINAL), this, [path] {
         const QString program = TerminalProgram();

@@ -30,4 +30,6 @@ public:
     // The tree read path again or changed it; the list decides whether its folder is affected.
     virtual void FolderChanged(const QString &path) = 0;
     virtual void UpdateListStatus() = 0;
+    // Extract Here of the archive file behind a tree item; the list runs it as its own.
+    virtual void ExtractArchive(const QString &archive) { Q_UNUSED(archive) }
 };

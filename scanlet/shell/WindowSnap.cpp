@@ -108,3 +108,13 @@ QRect PlaceSavedWindow(const QRect &saved, const QMargins &frameMargins, const Q
     ReapplySnap(frame, workArea, edges);
     return frame;
 }
+
+QRect PlacePickWindow(const std::optional<QPoint> &savedTopLeft, const QSize &inside,
+                      const QMargins &frameMargins, const QRect &workArea, const QPoint &anchor)
+{
+    const QSize frameSize = inside.grownBy(frameMargins).boundedTo(workArea.size());
+    const bool savedHere = savedTopLeft && workArea.contains(QRect(*savedTopLeft, frameSize).center());
+    const QPoint topLeft = savedHere ? *savedTopLeft
+                                     : anchor - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    return PlaceSavedWindow(QRect(topLeft, inside), frameMargins, workArea, 0);
+}

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 // Snapping the browser's window to the edges of the screen's work area. Rectangles are in the
 // work area's coordinates as the window's frame (left, top, right + 1, bottom + 1 exclusive).
 constexpr int SNAP_LEFT = 1;
@@ -36,3 +38,10 @@ bool ReapplySnap(QRect &rect, const QRect &workArea, int edges);
 // off screen. Returns the frame's rectangle.
 QRect PlaceSavedWindow(const QRect &saved, const QMargins &frameMargins, const QRect &workArea,
                        int edges);
+
+// Where a pick window opens: on the screen of the window that asked for it (anchor: a point on
+// that window), wholly inside that screen's work area. A saved place whose middle lies on that
+// screen is kept; without one the window is centred on anchor. inside is the size wanted for
+// the inside. Returns the frame's rectangle as PlaceSavedWindow does.
+QRect PlacePickWindow(const std::optional<QPoint> &savedTopLeft, const QSize &inside,
+                      const QMargins &frameMargins, const QRect &workArea, const QPoint &anchor);

@@ -54,6 +54,8 @@ quint64 CTreeLevelSums::ApplyTo(CFindFiles &list, std::vector<QString> &useTexts
         const Item *item = entry.IsLink() ? nullptr : Find(entry.GetNameView());
         entry.m_nFileSize = item ? DataKBOf(item->nData) : 0;
         folderKB += entry.m_nFileSize;
+        if (item && item->bUnreadable)
+            usePercents[size_t(i)] = USE_UNREADABLE;
         if (!item || item->nAllocated == 0)
             continue;
         useTexts[size_t(i)] = UseTextOf(item->nAllocated, item->nData);
@@ -71,7 +73,7 @@ std::shared_ptr<const CTreeLevelSums> CTreeSize::CopyLevel(const QString &folder
     if (node->pChildren) {
         sums->aItems.reserve(node->pChildren->m_aNodes.size());
         for (const CTreeNode &child : node->pChildren->m_aNodes)
-            sums->aItems.push_back({child.strName, child.nAllocated, child.nData});
+            sums->aItems.push_back({child.strName, child.nAllocated, child.nData, child.bUnreadable});
     }
     return sums;
 }

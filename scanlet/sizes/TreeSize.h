@@ -10,6 +10,8 @@ class CTreeSize;
 
 // Data bytes in kilobytes, rounded up: what the Size column shows for a folder.
 inline quint64 DataKBOf(quint64 data) { return (data + 1023) / 1024; }
+// The use percentage of a folder that could not be read: its size is not known.
+constexpr qint32 USE_UNREADABLE = -2;
 // "%u%%" of data bytes over allocated bytes; empty when nothing is allocated.
 QString UseTextOf(quint64 allocated, quint64 data);
 
@@ -19,6 +21,7 @@ struct CTreeNode {
     QString strName;            // the folder's own name; for a top-level node its mount point
     quint64 nAllocated = 0;     // st_blocks * 512 of the files
     quint64 nData = 0;          // the files' sizes
+    bool bUnreadable = false;   // the folder could not be read: its own sums are not known
 
     // Data bytes in kilobytes, rounded up: what the Size column shows for a folder.
     quint64 DataKB() const { return DataKBOf(nData); }
@@ -33,6 +36,7 @@ struct CTreeLevelSums {
         QString strName;
         quint64 nAllocated = 0;
         quint64 nData = 0;
+        bool bUnreadable = false;
     };
     std::vector<Item> aItems;
 
@@ -40,7 +44,8 @@ struct CTreeLevelSums {
     const Item *Find(QStringView name) const;
     // Any thread. A listing of the folder these sums belong to shows them: each folder's data
     // kilobytes (in its size field; a link to a folder gets 0, a folder not in the tree 0) and
-    // its use text and percentage by entry (empty and -1 for files and links). Returns the
+    // its use text and percentage by entry (empty and -1 for files and links, USE_UNREADABLE for
+    // a folder that could not be read). Returns the
     // folders' kilobytes together.
     quint64 ApplyTo(CFindFiles &list, std::vector<QString> &useTexts, std::vector<qint32> &usePercents) const;
 };

@@ -74,11 +74,12 @@ void CTreeSizeCalc::Shared::Work()
 void CTreeSizeCalc::Shared::Read(Task *task)
 {
     Platform::FolderUsage usage;
-    // A folder that cannot be read counts as empty.
-    Platform::ReadFolderUsage(task->strPath, nDevice, links, bStop, usage);
+    // A folder that cannot be read counts as empty, and is marked so.
+    const bool read = Platform::ReadFolderUsage(task->strPath, nDevice, links, bStop, usage);
     if (bStop.load())
         return;
     CTreeNode &node = *task->pNode;
+    node.bUnreadable = !read;
     node.nData = usage.nDataBytes;
     node.nAllocated = usage.nAllocBytes;
     if (!usage.aFolders.empty()) {

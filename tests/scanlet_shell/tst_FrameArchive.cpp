@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,8 @@ class tst_FrameArchive : public QObject
 private Q_SLOTS:
     void openFromListAndExtract();
     void typedPathInsideArchive();
+    void entryWithoutApplication_data();
+    void entryWithoutApplication();
 };
 
 void tst_FrameArchive::openFromListAndExtract()
@@ -84,6 +87,53 @@ void tst_FrameArchive::typedPathInsideArchive()
     QTRY_COMPARE_WITH_TIMEOUT(f.Names(), (QStringList{u"a.txt"_s, u"b.txt"_s}), WAIT_MS);
     QCOMPARE(f.frame->Tree()->SelectedPath(), tree.Path(u"p.tar.gz"_s));
     QVERIFY(f.errors.isEmpty());
+}
+
+// An entry whose type has no application: a small one goes to the text editor as a plain file
+// would; one that nothing opens is reported by its name, never passed over in silence.
+void tst_FrameArchive::entryWithoutApplication_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("editorTakesIt");
+    QTest::addColumn<bool>("toEditor");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("small text") << u"notes.qqq"_s << true << true << false;
+    QTest::newRow("small, not text") << u"notes.qqq"_s << false << true << true;
+    QTest::newRow("large") << u"big.qqq"_s << true << false << true;
+}
+
+void tst_FrameArchive::entryWithoutApplication()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, editorTakesIt);
+    QFETCH(bool, toEditor);
+    QFETCH(bool, reported);
+    TestTree tree;
+    QVERIFY(WriteArchive(tree.Path(u"p.zip"_s), FixtureFormat::Zip,
+                         {FixtureEntry::F("notes.qqq", "some words"),
+                          FixtureEntry::F("big.qqq", QByteArray(2 * 1024 * 1024, 'w'))}));
+    Frame f(tree.Path(u"p.zip"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(f.List()->Kind() == LK_ARCHIVE && f.Names().contains(entry), WAIT_MS);
+    QStringList edited;
+    QStringList shown;
+    CSlListView::Hooks hooks = f.List()->CurrentHooks();
+    hooks.openFile = [](const QString &, const QString &) { return false; };
+    hooks.openAsText = [&](const QString &path) {
+        edited.append(QFileInfo(path).fileName());
+        return editorTakesIt;
+    };
+    hooks.showError = [&](QWidget *, const QString &text) { shown.append(text); };
+    f.List()->SetHooks(hooks);
+    QSignalSpy done(f.List(), &CSlListView::ExtractDone);
+    QAbstractItemView *view = f.List()->ItemView();
+    view->setFocus();
+    view->setCurrentIndex(f.List()->Model()->index(int(f.Names().indexOf(entry)), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, WAIT_MS);
+    QCOMPARE(edited, toEditor ? QStringList{entry} : QStringList());
+    QCOMPARE(shown.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY2(shown.first().contains(entry), qPrintable(shown.first()));
 }
 
 REGISTER_TEST(tst_FrameArchive)

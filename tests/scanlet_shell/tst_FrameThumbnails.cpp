@@ -7,10 +7,16 @@
 #include "scanlet/shell/BrowserSettings.h"
 #include "scanlet/shell/FrameCommands.h"
 #include "scanlet/shell/MainFrame.h"
+#include "scanlet/list/SlColumns.h"
+#include "scanlet/thumbs/SlThumbMaker.h"
+#include "tests/scanlet_list/ArchiveFixture.h"
+#include "tests/scanlet_shell/FrameFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QIcon>
 #include <QImage>
 #include <QTest>
 
@@ -56,6 +62,39 @@ private Q_SLOTS:
         QVERIFY(!list->IsThumbnailMode());
         QVERIFY(settings.m_aThumb.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy(), WAIT_MS);
+    }
+
+    // Pictures inside an archive get tiles of their own, not their type's; a picture beyond the
+    // limits or broken keeps the type's tile.
+    void archivePictures()
+    {
+        constexpr int WAIT_MS = 10000;
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "png"));
+        TestTree tree;
+        QVERIFY(WriteArchive(tree.Path(u"album.zip"_s), FixtureFormat::Zip,
+                             {FixtureEntry::F("red.png", png), FixtureEntry::F("broken.png", png.left(40)),
+                              FixtureEntry::F("notes.txt", "x")}));
+        FrameFixture f(tree.Path(u"album.zip"_s));
+        CSlListView *list = f.List();
+        QTRY_VERIFY_WITH_TIMEOUT(list->Kind() == LK_ARCHIVE && list->Model()->rowCount() == 3 && !list->IsBusy(),
+                                 WAIT_MS);
+        f.frame->Action(ID_THUMBNAILS)->trigger();
+        QVERIFY(list->IsThumbnailMode());
+        const auto tileOf = [&](const QString &name) {
+            const int row = list->Model()->RowOfName(name);
+            return list->Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>()
+                .pixmap(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT).toImage();
+        };
+        // The middle of the tile is the picture's.
+        QTRY_COMPARE_WITH_TIMEOUT(tileOf(u"red.png"_s).pixelColor(SlThumb::TILE_WIDTH / 2, SlThumb::TILE_HEIGHT / 2),
+                                  QColor(Qt::red), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->IsBusy(), WAIT_MS);
+        QVERIFY(tileOf(u"broken.png"_s).pixelColor(SlThumb::TILE_WIDTH / 2, SlThumb::TILE_HEIGHT / 2) != QColor(Qt::red));
+        QVERIFY(f.errors.isEmpty());
     }
 };
 

@@ -255,8 +255,8 @@ private Q_SLOTS:
         QStringList names;
         for (QAction *action : menu->actions())
             if (!action->isSeparator())
-                names.append(action->objectName());
-        QCOMPARE(names, (QStringList{u"actionOpen"_s, u"actionCut"_s, u"actionCopy"_s, u"actionPaste"_s,
+                names.append(action->menu() ? action->menu()->objectName() : action->objectName());
+        QCOMPARE(names, (QStringList{u"actionOpen"_s, u"menuOpenWith"_s, u"actionCut"_s, u"actionCopy"_s, u"actionPaste"_s,
                                      u"actionCopyPath"_s, u"actionRename"_s, u"actionDelete"_s, u"actionTerminal"_s}));
         // The right click leaves the selection where it was.
         QCOMPARE(m_view->SelectedPath(), P(u"w"_s));

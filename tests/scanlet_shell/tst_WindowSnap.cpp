@@ -17,6 +17,8 @@ private Q_SLOTS:
     void reapply();
     void placeSaved_data();
     void placeSaved();
+    void placePick_data();
+    void placePick();
 };
 
 namespace {
@@ -140,6 +142,43 @@ void tst_WindowSnap::placeSaved()
     SnapMovingRect(placed, workArea, 10, placed.center(), state);
     if (edges != 0)
         QCOMPARE(state.nEdges, edges);
+}
+
+// A pick window opens on the screen of the window that asked (the anchor lies on it), wholly
+// inside that screen's work area: two screens side by side, the second with a bottom panel.
+void tst_WindowSnap::placePick_data()
+{
+    QTest::addColumn<std::optional<QPoint>>("saved");
+    QTest::addColumn<QSize>("inside");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<QRect>("frame");
+    const QRect second(1600, 0, 1280, 984);
+    QTest::newRow("centred on the caller") << std::optional<QPoint>() << QSize(700, 480) << second
+                                           << QPoint(2200, 500) << QRect(1846, 243, 708, 514);
+    QTest::newRow("caller near the bottom") << std::optional<QPoint>() << QSize(700, 480) << second
+                                            << QPoint(2200, 950) << QRect(1846, 470, 708, 514);
+    QTest::newRow("caller at the left edge") << std::optional<QPoint>() << QSize(700, 480) << second
+                                             << QPoint(1610, 100) << QRect(1600, 0, 708, 514);
+    QTest::newRow("saved on the caller's screen") << std::optional<QPoint>(QPoint(2000, 100)) << QSize(700, 480)
+                                                  << second << QPoint(2800, 900) << QRect(2000, 100, 708, 514);
+    QTest::newRow("saved on another screen") << std::optional<QPoint>(QPoint(100, 100)) << QSize(700, 480)
+                                             << second << QPoint(2200, 500) << QRect(1846, 243, 708, 514);
+    QTest::newRow("saved partly below the screen") << std::optional<QPoint>(QPoint(2000, 700)) << QSize(700, 480)
+                                                   << second << QPoint(2200, 500) << QRect(2000, 470, 708, 514);
+    QTest::newRow("larger than the screen") << std::optional<QPoint>() << QSize(1400, 1100) << second
+                                            << QPoint(2200, 500) << second;
+}
+
+void tst_WindowSnap::placePick()
+{
+    QFETCH(std::optional<QPoint>, saved);
+    QFETCH(QSize, inside);
+    QFETCH(QRect, workArea);
+    QFETCH(QPoint, anchor);
+    const QRect placed = PlacePickWindow(saved, inside, QMargins(4, 30, 4, 4), workArea, anchor);
+    QTEST(placed, "frame");
+    QVERIFY(workArea.contains(placed));
 }
 
 REGISTER_TEST(tst_WindowSnap)

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Kind { Error, Retry, Message, Confirm };
+enum Kind { Error, Retry, Message, Confirm, WarnYesNo, AskYesNo };
 
 // What the dialog looked like when it was answered.
 struct Seen {
@@ -42,6 +42,11 @@ int Ask(CGuiPromptHandler &handler, Kind kind, bool errorMode)
         return 0;
     case Confirm:
         return handler.ConfirmOkCancel(u"Delete"_s, u"in use"_s) ? 1 : 0;
+    case WarnYesNo:
+        return handler.ConfirmYesNo(u"Ferrow"_s, u"remove most files?"_s) ? 1 : 0;
+    case AskYesNo:
+        handler.SetYesNoIcon(QMessageBox::Question);
+        return handler.ConfirmYesNo(u"Delete"_s, u"delete 'a'?"_s) ? 1 : 0;
     }
     return -1;
 }
@@ -141,6 +146,17 @@ void tst_GuiPromptHandler::answers_data()
         row("question, Cancel") << worker << int(Confirm) << false << QString()
                                 << int(QMessageBox::Cancel) << u"Delete"_s << u"in use"_s
                                 << int(QMessageBox::Question) << 0;
+        // A warning before something that cannot be undone, unless the program asks its
+        // Yes / No questions as questions.
+        row("warning, Yes") << worker << int(WarnYesNo) << false << QString()
+                            << int(QMessageBox::Yes) << u"Ferrow"_s << u"remove most files?"_s
+                            << int(QMessageBox::Warning) << 1;
+        row("delete question, Yes") << worker << int(AskYesNo) << false << QString()
+                                    << int(QMessageBox::Yes) << u"Delete"_s << u"delete 'a'?"_s
+                                    << int(QMessageBox::Question) << 1;
+        row("delete question, No") << worker << int(AskYesNo) << false << QString()
+                                   << int(QMessageBox::No) << u"Delete"_s << u"delete 'a'?"_s
+                                   << int(QMessageBox::Question) << 0;
     }
 }
 
