@@ -203,8 +203,9 @@ qint64 FileHandle::ReadFully(void *buffer, qint64 count)
         total += n;
         // A regular file that gave all the bytes its fstat promised has ended when a read comes
         // short: the read that would return 0 is saved (bytes added meanwhile are copied as
-        // far as this read got, as with any file written during its copy).
-        if (m_readToEnd >= 0 && (m_readToEnd += n) >= m_st.st_size && total < count)
+        // far as this read got, as with any file written during its copy). Not for a size of
+        // 0, which files of /proc give whatever they hold.
+        if (m_readToEnd >= 0 && (m_readToEnd += n) >= m_st.st_size && m_st.st_size > 0 && total < count)
             break;
     }
     return total;
