@@ -30,6 +30,14 @@ private:
 
 constexpr off_t LARGE_FILE = 1 << 20;
 
+// /proc/self/fd, opened once: reopening a file through it then resolves one name, not four.
+// -1 without /proc. The process's threads share one descriptor table, so it serves them all.
+int ProcFdFolder()
+{
+    static const int fd = ::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
 bool IsNotCopyable(int err)
 {
     return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF;
@@ -50,6 +58,7 @@ int FileHandle::OpenNoFollow(const QString &path, PathAnchor *anchor, AtPath &at
     if (m_fd >= 0)
         Close();
     m_unchecked = -1;
+    m_readToEnd = -1;
     if (!ResolveAt(anchor, EncodeName(path), at))
         return -1;
     // O_NONBLOCK so that a fifo cannot hang the open; it is refused right after.
@@ -94,6 +103,7 @@ bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
     if (m_fd >= 0)
         Close();
     m_unchecked = -1;
+    m_readToEnd = -1;
     AtPath at;
     if (!ResolveAt(anchor, EncodeName(path), at))
         return false;
@@ -113,16 +123,18 @@ bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
     }
     const dev_t device = st.st_dev;
     const ino_t inode = st.st_ino;
-    const QByteArray viaProc = "/proc/self/fd/" + QByteArray::number(pathFd);
     // O_NONBLOCK as before: a file under a lease refuses at once instead of waiting for it.
-    int fd = ::open(viaProc.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT) // no /proc: by name, checked below
+    const int procFds = ProcFdFolder();
+    int fd = procFds >= 0 ? ::openat(procFds, QByteArray::number(pathFd).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
+    // Through /proc the open reaches the very inode looked at; by name it may not.
+    const bool byName = procFds < 0 || (fd < 0 && errno == ENOENT);
+    if (byName) // no /proc: by name, checked below
         fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     const int err = errno;
     ::close(pathFd);
     if (fd < 0)
         return err == ENXIO ? FailWith(ERROR_NOT_SUPPORTED) : FailAt(err, at);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode) {
+    if (byName && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode)) {
         ::close(fd);
         return FailWith(ERROR_NOT_SUPPORTED);
     }
@@ -131,6 +143,7 @@ bool FileHandle::OpenRead(const QString &path, PathAnchor *anchor)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_at = std::move(at);
+    m_readToEnd = 0;
     return true;
 }
 
@@ -188,6 +201,12 @@ qint64 FileHandle::ReadFully(void *buffer, qint64 count)
         if (n == 0)
             break;
         total += n;
+        // A regular file that gave all the bytes its fstat promised has ended when a read comes
+        // short: the read that would return 0 is saved (bytes added meanwhile are copied as
+        // far as this read got, as with any file written during its copy). Not for a size of
+        // 0, which files of /proc give whatever they hold.
+        if (m_readToEnd >= 0 && (m_readToEnd += n) >= m_st.st_size && m_st.st_size > 0 && total < count)
+            break;
     }
     return total;
 }
@@ -254,6 +273,8 @@ bool FileHandle::IsSparse() const
 
 bool FileHandle::Rewind()
 {
+    if (m_readToEnd > 0)
+        m_readToEnd = 0;
     return ::lseek(m_fd, 0, SEEK_SET) == 0 || Fail(errno);
 }
 
@@ -354,6 +375,7 @@ bool FileHandle::Close()
         ::close(m_fd);
         m_fd = -1;
         m_unchecked = -1;
+        m_readToEnd = -1;
         m_at = {};
         return true;
     }

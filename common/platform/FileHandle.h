@@ -86,6 +86,7 @@ private:
     bool m_replacing = false;  // a write over an existing target
     bool m_unnamed = false;    // a new file without a temporary name (m_tempName empty)
     qint64 m_unchecked = -1;   // OpenListed: bytes left to read before the type is checked
+    qint64 m_readToEnd = -1;   // OpenRead: bytes read so far; -1 for other opens
     AtPath m_at;           // the name the caller asked for, in its folder
     QByteArray m_tempName; // a write: the name being written, in the same folder
     struct stat m_st = {};  // a read: the open file; a replacing write: the replaced file

@@ -2,12 +2,19 @@
 #include "common/platform/ProfileStore.h"
 
 #include "common/platform/FileIdentity.h"
+#include "common/platform/IniPatch.h"
+#include "common/platform/StoreLock.h"
+#include "common/platform/TempName.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +51,49 @@ bool ParseInt(const QString &text, int &value)
     return ok;
 }
 
+// Whether writing wanted over stored would change what the file says. Numbers read from the
+// file arrive as text.
+bool SameValue(const QVariant &stored, const QVariant &wanted)
+{
+    if (!stored.isValid())
+        return false;
+    if (wanted.typeId() == QMetaType::Int)
+        return (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::QString)
+            && stored.toString() == wanted.toString();
+    return stored.typeId() == wanted.typeId() && stored == wanted;
+}
+
+QString SectionOf(const QString &key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? u"General"_s : key.left(slash);
+}
+
+QString NameOf(const QString &key)
+{
+    return key.mid(key.indexOf(u'/') + 1);
+}
+
+// Replaces path by a file holding text, without fdatasync; the file keeps its permissions.
+bool ReplaceFileUnforced(const QString &path, const QByteArray &text)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(target.constData(), &st) != 0)
+        return false;
+    QByteArray tempName;
+    const int fd = Platform::CreateTempBeside(AT_FDCWD, target, tempName);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), text.size()) == text.size()
+        && ::fchmod(fd, st.st_mode & 07777) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(tempName.constData(), target.constData()) == 0)
+        return true;
+    ::unlink(tempName.constData());
+    return false;
+}
+
 } // namespace
 
 CSettingsProfileStore::CSettingsProfileStore(std::unique_ptr<QSettings> settings)
@@ -51,7 +101,12 @@ CSettingsProfileStore::CSettingsProfileStore(std::unique_ptr<QSettings> settings
 {
 }
 
-CSettingsProfileStore::~CSettingsProfileStore() = default;
+CSettingsProfileStore::~CSettingsProfileStore()
+{
+    // As QSettings does when it goes: nothing written is lost for want of a Sync.
+    if (!m_pending.isEmpty())
+        Sync();
+}
 
 std::unique_ptr<CSettingsProfileStore> CSettingsProfileStore::OpenUserStore()
 {
@@ -73,9 +128,24 @@ std::unique_ptr<CSettingsProfileStore> CSettingsProfileStore::OpenIniFile(const 
     return std::unique_ptr<CSettingsProfileStore>(new CSettingsProfileStore(std::move(settings)));
 }
 
+QVariant CSettingsProfileStore::CurrentValue(const QString &key) const
+{
+    if (auto it = m_pending.find(key); it != m_pending.end())
+        return *it;
+    if (auto it = m_written.find(key); it != m_written.end())
+        return *it;
+    return m_settings->value(key);
+}
+
+void CSettingsProfileStore::SetValue(const QString &key, const QVariant &value)
+{
+    if (!SameValue(CurrentValue(key), value))
+        m_pending.insert(key, value);
+}
+
 int CSettingsProfileStore::GetInt(const QString &section, const QString &name, int defaultValue) const
 {
-    const QVariant value = m_settings->value(Key(section, name));
+    const QVariant value = CurrentValue(Key(section, name));
     if (!value.isValid())
         return defaultValue;
     int result = 0;
@@ -88,7 +158,7 @@ int CSettingsProfileStore::GetInt(const QString &section, const QString &name, i
 
 QString CSettingsProfileStore::GetString(const QString &section, const QString &name, const QString &defaultValue) const
 {
-    const QVariant value = m_settings->value(Key(section, name));
+    const QVariant value = CurrentValue(Key(section, name));
     if (!value.isValid())
         return defaultValue;
     // An unquoted comma in a hand-written file makes QSettings read a list; join it back the way
@@ -100,44 +170,72 @@ QString CSettingsProfileStore::GetString(const QString &section, const QString &
 
 QByteArray CSettingsProfileStore::GetBinary(const QString &section, const QString &name) const
 {
-    return m_settings->value(Key(section, name)).toByteArray();
+    return CurrentValue(Key(section, name)).toByteArray();
 }
 
 bool CSettingsProfileStore::Contains(const QString &section, const QString &name) const
 {
-    return m_settings->contains(Key(section, name));
+    return CurrentValue(Key(section, name)).isValid();
 }
 
 void CSettingsProfileStore::WriteInt(const QString &section, const QString &name, int value)
 {
-    m_settings->setValue(Key(section, name), value);
+    SetValue(Key(section, name), value);
 }
 
 void CSettingsProfileStore::WriteString(const QString &section, const QString &name, const QString &value)
 {
-    m_settings->setValue(Key(section, name), value);
+    SetValue(Key(section, name), value);
 }
 
 void CSettingsProfileStore::WriteBinary(const QString &section, const QString &name, const QByteArray &value)
 {
-    m_settings->setValue(Key(section, name), value);
+    SetValue(Key(section, name), value);
 }
 
 void CSettingsProfileStore::RemoveValue(const QString &section, const QString &name)
 {
-    m_settings->remove(Key(section, name));
+    const QString key = Key(section, name);
+    m_pending.remove(key);
+    m_written.remove(key);
+    if (m_settings->contains(key)) {
+        m_settings->remove(key);
+        m_bRemovals = true;
+    }
 }
 
 void CSettingsProfileStore::RemoveSection(const QString &section)
 {
+    for (const QString &name : OverlayKeys(section)) {
+        m_pending.remove(Key(section, name));
+        m_written.remove(Key(section, name));
+    }
     if (!IsTopLevelSection(section)) {
-        m_settings->remove(section);
+        if (m_settings->childGroups().contains(section)) {
+            m_settings->remove(section);
+            m_bRemovals = true;
+        }
         return;
     }
     // remove("") would clear every section; drop only the keys outside any group.
     const QStringList keys = m_settings->childKeys();
     for (const QString &key : keys)
         m_settings->remove(key);
+    m_bRemovals = m_bRemovals || !keys.isEmpty();
+}
+
+// The names in section among the values not yet in QSettings.
+QStringList CSettingsProfileStore::OverlayKeys(const QString &section) const
+{
+    QStringList names;
+    for (const auto *map : {&m_pending, &m_written}) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            if (SectionOf(it.key()).compare(section, IsTopLevelSection(section) ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0
+                && !names.contains(NameOf(it.key())))
+                names.append(NameOf(it.key()));
+        }
+    }
+    return names;
 }
 
 QStringList CSettingsProfileStore::Sections() const
@@ -145,24 +243,77 @@ QStringList CSettingsProfileStore::Sections() const
     QStringList sections = m_settings->childGroups();
     if (!m_settings->childKeys().isEmpty() && !sections.contains("General"_L1, Qt::CaseInsensitive))
         sections.prepend(u"General"_s);
+    for (const auto *map : {&m_pending, &m_written}) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            const QString section = SectionOf(it.key());
+            if (!sections.contains(section, IsTopLevelSection(section) ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                sections.append(section);
+        }
+    }
     return sections;
 }
 
 QStringList CSettingsProfileStore::Keys(const QString &section) const
 {
-    if (IsTopLevelSection(section))
-        return m_settings->childKeys();
-    m_settings->beginGroup(section);
-    QStringList keys = m_settings->childKeys();
-    m_settings->endGroup();
+    QStringList keys;
+    if (IsTopLevelSection(section)) {
+        keys = m_settings->childKeys();
+    } else {
+        m_settings->beginGroup(section);
+        keys = m_settings->childKeys();
+        m_settings->endGroup();
+    }
+    for (const QString &name : OverlayKeys(section)) {
+        if (!keys.contains(name))
+            keys.append(name);
+    }
     return keys;
 }
 
 bool CSettingsProfileStore::Sync()
 {
+    m_written.clear();
+    if (m_pending.isEmpty() && !m_bRemovals) {
+        // Nothing to write: only read what other processes wrote.
+        m_settings->sync();
+        return m_settings->status() == QSettings::NoError;
+    }
     CStoreWriteLock lock(*this);
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+        m_settings->setValue(it.key(), *it);
+    m_pending.clear();
+    m_bRemovals = false;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool CSettingsProfileStore::SyncUnforced()
+{
+    if (m_pending.isEmpty() && !m_bRemovals)
+        return Sync();
+    if (m_bRemovals || !WriteChangedLines())
+        return Sync();
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+        m_written.insert(it.key(), *it);
+    m_pending.clear();
+    return true;
+}
+
+// The pending values written into the file's text in place, under the write lock.
+bool CSettingsProfileStore::WriteChangedLines()
+{
+    QList<IniPatch::Assignment> assignments;
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+        assignments.append({SectionOf(it.key()), NameOf(it.key()), *it});
+    CStoreWriteLock lock(*this);
+    if (!m_pWriteLock)
+        return false;
+    QFile file(m_settings->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = IniPatch::Apply(file.readAll(), assignments);
+    file.close();
+    return !text.isEmpty() && ReplaceFileUnforced(file.fileName(), text);
 }
 
 bool CSettingsProfileStore::LockWrites()
@@ -173,8 +324,8 @@ bool CSettingsProfileStore::LockWrites()
     // exist before the first write.
     const QString fileName = m_settings->fileName();
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    auto lock = std::make_unique<QLockFile>(fileName + ".write.lock"_L1);
-    if (!lock->tryLock(WRITE_LOCK_WAIT_MS))
+    auto lock = std::make_unique<CStoreLock>(fileName + ".write.lock"_L1);
+    if (!lock->TryLock(WRITE_LOCK_WAIT_MS))
         return false;
     m_pWriteLock = std::move(lock);
     return true;

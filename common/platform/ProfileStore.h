@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
-class QLockFile;
+class CStoreLock;
 class QSettings;
 
 // Integer, string and binary values by section and name: the per-user settings store or an ini
@@ -34,6 +36,9 @@ public:
     // Writes pending changes to disk and reads what other processes wrote; false when the
     // store cannot be written.
     virtual bool Sync() = 0;
+    // Like Sync, without waiting for the disk: for values a crash may lose (run records), never
+    // for settings or sheets the user edited.
+    virtual bool SyncUnforced() { return Sync(); }
 
     // Keeps other processes (browser windows, the copy tool) from writing the same store until
     // UnlockWrites, so values read after a Sync can be merged and written back; calls nest.
@@ -78,8 +83,12 @@ public:
     void RemoveSection(const QString &section) override;
     QStringList Sections() const override;
     QStringList Keys(const QString &section) const override;
-    // Takes the write lock for its own writing.
+    // Both take the write lock for their own writing, and write nothing when no value changed
+    // (writing a value equal to the stored one is no change).
     bool Sync() override;
+    // Rewrites only the changed lines of the file, without fdatasync; falls back to Sync where
+    // values were removed or cannot be written that way.
+    bool SyncUnforced() override;
     // A lock file beside the store, shared by every process that writes it.
     bool LockWrites() override;
     void UnlockWrites() override;
@@ -88,8 +97,19 @@ public:
 
 private:
     explicit CSettingsProfileStore(std::unique_ptr<QSettings> settings);
+    QVariant CurrentValue(const QString &key) const;
+    void SetValue(const QString &key, const QVariant &value);
+    bool WriteChangedLines();
+    QStringList OverlayKeys(const QString &section) const;
+
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<QLockFile> m_pWriteLock;
+    // Values written since the last Sync, kept out of QSettings so that SyncUnforced can write
+    // them its own way (QSettings would write them again, with fdatasync, when it goes).
+    QMap<QString, QVariant> m_pending;
+    // Values SyncUnforced wrote, until a Sync reads the file again.
+    QMap<QString, QVariant> m_written;
+    bool m_bRemovals = false; // removals handed to QSettings since its last sync
+    std::unique_ptr<CStoreLock> m_pWriteLock;
     int m_nWriteLockDepth = 0;
 };
 

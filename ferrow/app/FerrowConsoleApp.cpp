@@ -66,9 +66,11 @@ int CFerrowConsoleApp::RunUnattended(const CFwCommandLineInfo &commandLine, CCon
 
     const BatchExit status = RunSheetsInConsole(sheets, order, streams, FwSettings().m_nSaveLog != 0);
 
-    // Only the run records: an unattended start changes nothing else in the store.
+    // Only the run records: an unattended start changes nothing else in the store. A crash may
+    // lose them, so they do not wait for the disk (which on ext4 would wait for the data just
+    // copied as well).
     sheets.SaveRunResults(*store);
-    if (!store->Sync())
+    if (!store->SyncUnforced())
         streams.PrintNote(u"ferrow: cannot write the run results to "_s + store->FileName());
     return status;
 }

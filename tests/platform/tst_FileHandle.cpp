@@ -227,6 +227,20 @@ private Q_SLOTS:
         QCOMPARE(copy.readAll(), TestTree::Pattern(size));
         QCOMPARE(copy.permissions() & QFile::ReadOther, QFile::Permissions());
     }
+
+    // A read stops early only where the file's size says the end has come: a file of /proc
+    // claims 0 bytes and hands out its text a page at a time, and is still read whole.
+    void readGoesOnPastShortReadsOfFilesWithoutSize()
+    {
+        FileHandle in;
+        QVERIFY(in.OpenRead(u"/proc/self/smaps"_s));
+        QByteArray buffer(4 << 20, '\0');
+        const qint64 got = in.Read(buffer.data(), buffer.size());
+        QVERIFY2(got > 3 * 4096, QByteArray::number(got).constData());
+        QVERIFY(got < buffer.size());
+        QCOMPARE(buffer.at(got - 1), '\n');
+        QCOMPARE(in.Read(buffer.data(), buffer.size()), 0);
+    }
 };
 
 REGISTER_TEST(tst_FileHandle)

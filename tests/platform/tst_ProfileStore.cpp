@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,10 @@ private Q_SLOTS:
     void syncFailure();
     void refusesStoreThatIsNoFile_data();
     void refusesStoreThatIsNoFile();
+    void unchangedStoreIsNotWritten_data();
+    void unchangedStoreIsNotWritten();
+    void unforcedWriteChangesOnlyItsLines_data();
+    void unforcedWriteChangesOnlyItsLines();
 
 private:
     std::unique_ptr<CSettingsProfileStore> Open(const QString &backend) const;
@@ -285,6 +290,110 @@ void tst_ProfileStore::refusesStoreThatIsNoFile()
         QFile::remove(path);
     QVERIFY(!store);
     QVERIFY(unchanged);
+}
+
+void tst_ProfileStore::unchangedStoreIsNotWritten_data()
+{
+    QTest::addColumn<bool>("unforced");
+    QTest::newRow("Sync") << false;
+    QTest::newRow("SyncUnforced") << true;
+}
+
+// Writing the values the store already holds leaves the file alone: no new inode, no new
+// modification time (and so nothing for fdatasync to wait for).
+void tst_ProfileStore::unchangedStoreIsNotWritten()
+{
+    QFETCH(bool, unforced);
+    TestTree tree;
+    const QString path = tree.Path(u"ferrow.ini"_s);
+    const QByteArray binary("\x00\xff", 2);
+    {
+        auto store = CSettingsProfileStore::OpenIniFile(path);
+        store->WriteInt(u"Settings"_s, u"Num"_s, 42);
+        store->WriteString(u"Sheet1"_s, u"Report"_s, u"17 Dec 2026 07:41  Update 3 file(s), 1KB"_s);
+        store->WriteBinary(u"Sheet1"_s, u"Blob"_s, binary);
+        QVERIFY(store->Sync());
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    auto store = CSettingsProfileStore::OpenIniFile(path);
+    store->WriteInt(u"Settings"_s, u"Num"_s, 42);
+    store->WriteString(u"Sheet1"_s, u"Report"_s, u"17 Dec 2026 07:41  Update 3 file(s), 1KB"_s);
+    store->WriteBinary(u"Sheet1"_s, u"Blob"_s, binary);
+    store->RemoveValue(u"Sheet1"_s, u"Missing"_s);
+    store->RemoveSection(u"NoSuchSection"_s);
+    QVERIFY(unforced ? store->SyncUnforced() : store->Sync());
+    store.reset();
+
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QVERIFY(!QFile::exists(path + u".write.lock"_s));
+}
+
+void tst_ProfileStore::unforcedWriteChangesOnlyItsLines_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::newRow("plain") << u"done"_s;
+    QTest::newRow("spaces and comma") << u"17 Dec 2026 07:41  Update 3 file(s), 1KB"_s;
+    QTest::newRow("semicolon, equals, hash") << u"a;b=c #d"_s;
+    QTest::newRow("quotes and backslashes") << u"\"x\" \\\\server\\share\\"_s;
+    QTest::newRow("padded") << u"  padded  "_s;
+    QTest::newRow("line breaks and tab") << u"one\ntwo\r\tthree"_s;
+    QTest::newRow("at sign") << u"@ByteArray(text)"_s;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("Japanese and beyond the BMP") << u"2026/12/17 7:41  更新 3 個のファイル \U0001F600"_s;
+    // Written through QSettings instead, and still landing.
+    QTest::newRow("control character") << u"bell\a"_s;
+}
+
+// A run record written without fdatasync: the record lands, QSettings reads every value as
+// before, and the lines the run did not change keep their bytes and order (QSettings itself
+// would have rewritten and sorted them).
+void tst_ProfileStore::unforcedWriteChangesOnlyItsLines()
+{
+    QFETCH(QString, report);
+    TestTree tree;
+    const QString path = tree.Path(u"ferrow.ini"_s);
+    const QByteArray original = "; kept as written\n"
+                                "[Settings]\n"
+                                "SheetCount=1\n"
+                                "Masks=*.txt, *.doc\n"
+                                "\n"
+                                "[Sheet1]\n"
+                                "Label=Backup\n"
+                                "Report=old\n"
+                                "SrcPath=\"/home/\xe5\xb1\xb1 \xe7\x94\xb0/src\"\n"
+                                "\n"
+                                "[Sheet2]\n"
+                                "Label=Other\n";
+    tree.MakeFile(u"ferrow.ini"_s, original);
+    tree.SetMode(u"ferrow.ini"_s, 0640);
+
+    auto store = CSettingsProfileStore::OpenIniFile(path);
+    store->WriteString(u"Sheet1"_s, u"Report"_s, report);
+    store->WriteInt(u"Sheet1"_s, u"DateLow"_s, -5);
+    store->WriteInt(u"Sheet3"_s, u"DateHigh"_s, 31297018);
+    QVERIFY(store->SyncUnforced());
+    QCOMPARE(store->GetString(u"Sheet1"_s, u"Report"_s), report);
+    store.reset();
+
+    QSettings read(path, QSettings::IniFormat);
+    QCOMPARE(read.value(u"Sheet1/Report"_s).toString(), report);
+    QCOMPARE(read.value(u"Sheet1/DateLow"_s).toInt(), -5);
+    QCOMPARE(read.value(u"Sheet3/DateHigh"_s).toInt(), 31297018);
+    QCOMPARE(read.value(u"Settings/SheetCount"_s).toInt(), 1);
+    QCOMPARE(read.value(u"Settings/Masks"_s).toStringList(), (QStringList{u"*.txt"_s, u"*.doc"_s}));
+    QCOMPARE(read.value(u"Sheet1/Label"_s).toString(), u"Backup"_s);
+    QCOMPARE(read.value(u"Sheet1/SrcPath"_s).toString(), u"/home/山 田/src"_s);
+    QCOMPARE(read.value(u"Sheet2/Label"_s).toString(), u"Other"_s);
+    QCOMPARE(read.allKeys().size(), 8);
+    QCOMPARE(tree.Mode(u"ferrow.ini"_s), 0640u);
+    if (QTest::currentDataTag() != QByteArray("control character"))
+        QVERIFY(tree.Read(u"ferrow.ini"_s).startsWith(original.left(original.indexOf("Report="))));
 }
 
 REGISTER_TEST(tst_ProfileStore)
