@@ -6,100 +6,16 @@
 //                                                 opening it from the list does (no window)
 //   bench_scanlet_archive probe ARCHIVE           longest UI-thread gap while the view lists the
 //                                                 archive and then extracts it with Extract Here
+#include "bench/BenchSupport.h"
 #include "scanlet/archive/ArchiveExtract.h"
 #include "scanlet/archive/Archiver.h"
-#include "scanlet/list/ListHost.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
-#include <time.h>
 
-namespace {
-
-class QuietHost : public IListHost
-{
-public:
-    void NavigateTo(const QString &) override {}
-    void SetTitle(const std::optional<QString> &, bool) override {}
-    void ShowStatus(const QString &) override {}
-    void ShowFreeSpace(const QString &) override {}
-    void FocusPathCombo(bool) override {}
-    void FocusTree() override {}
-    void UpdateCommands() override {}
-};
-
-qint64 ThreadCpuNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Ticks every 5 ms on the UI thread; the longest interval is the longest stall a user sees.
-class GapProbe
-{
-public:
-    GapProbe()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = ThreadCpuNs();
-            if (m_last >= 0) {
-                m_longest = std::max(m_longest, now - m_last);
-                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            }
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    void Reset()
-    {
-        m_longest = 0;
-        m_longestCpu = 0;
-    }
-    QString Text() const
-    {
-        return QString::asprintf("longest UI gap %.1f ms (UI thread busy at most %.1f ms of one gap)",
-                                 double(m_longest) / 1e6, double(m_longestCpu) / 1e6);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_lastCpu = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestCpu = 0;
-};
-
-bool ShowAndWait(QApplication &app, CSlListView &view, const QString &folder)
-{
-    bool ok = false;
-    bool done = false;
-    auto connection = QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
-        ok = listed;
-        done = true;
-    });
-    view.ShowFolder(folder);
-    while (!done)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(connection);
-    view.ItemView()->viewport()->repaint();
-    app.processEvents();
-    return ok;
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -143,6 +59,7 @@ int main(int argc, char **argv)
     CListSettings settings;
     QuietHost host;
     CSlListView view(settings, host);
+    ReportErrorsOnConsole(view);
     view.resize(1000, 700);
     view.show();
     app.processEvents();

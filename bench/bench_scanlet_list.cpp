@@ -3,78 +3,15 @@
 //   bench_scanlet_list time FOLDER            list and show it sorted by name, then exit
 //   bench_scanlet_list probe FOLDER           longest UI-thread gap while listing; heap bytes per entry
 //   bench_scanlet_list watch FOLDER SECONDS   poll for changes each second as the frame does; longest gap
-#include "scanlet/list/ListHost.h"
+#include "bench/BenchSupport.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
 #include <malloc.h>
-#include <time.h>
 
 namespace {
-
-class QuietHost : public IListHost
-{
-public:
-    void NavigateTo(const QString &) override {}
-    void SetTitle(const std::optional<QString> &, bool) override {}
-    void ShowStatus(const QString &) override {}
-    void ShowFreeSpace(const QString &) override {}
-    void FocusPathCombo(bool) override {}
-    void FocusTree() override {}
-    void UpdateCommands() override {}
-};
-
-qint64 ThreadCpuNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Ticks every 5 ms on the UI thread. The longest interval between ticks is the longest stall
-// as the user sees it; the UI thread's own CPU time in an interval tells work from waiting for
-// a core (the machine is shared, so a wall gap may be another process's doing).
-class GapProbe
-{
-public:
-    GapProbe()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = ThreadCpuNs();
-            if (m_last >= 0) {
-                m_longest = std::max(m_longest, now - m_last);
-                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            }
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    bool HasTicked() const { return m_last >= 0; }
-    QString Text() const
-    {
-        return QString::asprintf("longest UI gap %.1f ms (UI thread busy at most %.1f ms of one gap)",
-                                 double(m_longest) / 1e6, double(m_longestCpu) / 1e6);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_lastCpu = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestCpu = 0;
-};
 
 size_t HeapInUse()
 {
@@ -82,25 +19,9 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Shows the folder and runs the event loop until it is listed and painted once.
-bool ShowAndWait(QApplication &app, CSlListView &view, const QString &folder)
-{
-    bool ok = false;
-    bool done = false;
-    const QMetaObject::Connection connection = QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
-        ok = listed;
-        done = true;
-    });
-    view.ShowFolder(folder);
-    while (!done)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(connection);
-    view.ItemView()->viewport()->repaint();
-    app.processEvents();
-    return ok;
-}
-
 } // namespace
+
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -114,15 +35,26 @@ int main(int argc, char **argv)
     }
     const QString mode = args[1];
     const QString folder = args[2];
+    if (!RequireFolder(folder))
+        return 1;
     CListSettings settings;
     QuietHost host;
     CSlListView view(settings, host);
+    ReportErrorsOnConsole(view);
     view.resize(1000, 700);
+    if (mode == QLatin1String("time")) {
+        // As a start on a folder: the folder is asked for before the first paint, which sets up
+        // the fonts meanwhile.
+        const bool listed = Listed(app, view, [&] {
+            view.ShowFolder(folder);
+            view.show();
+        });
+        view.ItemView()->viewport()->repaint();
+        app.processEvents();
+        return listed ? 0 : 1;
+    }
     view.show();
     app.processEvents();
-
-    if (mode == QLatin1String("time"))
-        return ShowAndWait(app, view, folder) ? 0 : 1;
 
     if (mode == QLatin1String("probe")) {
         const size_t before = HeapInUse();

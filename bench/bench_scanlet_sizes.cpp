@@ -4,10 +4,13 @@
 //   bench_scanlet_sizes treesize-ui FOLDER          the same through the list view; longest UI gap
 //   bench_scanlet_sizes treesize-bysize FOLDER      Tree Size, sort by Size, then one relist of
 //                                                   FOLDER; its longest UI gap
-//   bench_scanlet_sizes expand FOLDER               expanded listing until sorted; longest UI gap
+//   bench_scanlet_sizes expand FOLDER               expanded listing until sorted (a large one
+//                                                   is sorted off the UI thread: until its order
+//                                                   is shown); longest UI gap
 //   bench_scanlet_sizes dups FOLDER                 expanded listing, then the duplicate search
 //                                                   answered Yes; prints the selected paths
 //   bench_scanlet_sizes shot FOLDER PNG             Tree Size of FOLDER, then the list as a picture
+#include "bench/BenchSupport.h"
 #include "common/PromptHandler.h"
 #include "scanlet/list/ColumnFit.h"
 #include "scanlet/list/ListHost.h"
@@ -18,32 +21,17 @@
 #include "scanlet/list/SlListView.h"
 #include "scanlet/sizes/TreeSizeCalc.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <time.h>
+
+using namespace bench;
 
 namespace {
-
-class QuietHost : public IListHost
-{
-public:
-    void NavigateTo(const QString &) override {}
-    void SetTitle(const std::optional<QString> &, bool) override {}
-    void ShowStatus(const QString &) override {}
-    void ShowFreeSpace(const QString &) override {}
-    void FocusPathCombo(bool) override {}
-    void FocusTree() override {}
-    void UpdateCommands() override {}
-};
 
 class YesPrompt : public CPromptHandler
 {
@@ -54,70 +42,6 @@ public:
     bool ConfirmOkCancel(const QString &, const QString &) override { return true; }
     bool ConfirmYesNo(const QString &, const QString &) override { return true; }
 };
-
-qint64 ThreadCpuNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Ticks every 5 ms on the UI thread; the longest interval is the longest stall the user sees,
-// the UI thread's CPU time within it tells work from waiting for a core.
-class GapProbe
-{
-public:
-    GapProbe()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = ThreadCpuNs();
-            if (m_last >= 0) {
-                m_longest = std::max(m_longest, now - m_last);
-                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            }
-            m_last = now;
-            m_lastCpu = cpu;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    QString Text() const
-    {
-        return QString::asprintf("longest UI gap %.1f ms (UI thread busy at most %.1f ms of one gap)",
-                                 double(m_longest) / 1e6, double(m_longestCpu) / 1e6);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_lastCpu = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestCpu = 0;
-};
-
-void WaitFor(QCoreApplication &app, const std::function<bool()> &done)
-{
-    while (!done())
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-bool Listed(QApplication &app, CSlListView &view, const std::function<void()> &start)
-{
-    bool done = false;
-    bool ok = false;
-    auto connection = QObject::connect(&view, &CSlListView::ListingDone, [&](bool listed) {
-        done = true;
-        ok = listed;
-    });
-    start();
-    WaitFor(app, [&] { return done && !view.IsBusy(); });
-    QObject::disconnect(connection);
-    return ok;
-}
 
 int TreeSizeOnly(QCoreApplication &app, const QString &folder, int threads)
 {
@@ -144,6 +68,8 @@ int main(int argc, char **argv)
     // Tree Size alone needs no window system: a core application starts as fast as du.
     if (argc > 2 && std::strcmp(argv[1], "treesize") == 0) {
         QCoreApplication core(argc, argv);
+        if (!RequireFolder(QString::fromLocal8Bit(argv[2])))
+            return 1;
         return TreeSizeOnly(core, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -156,6 +82,8 @@ int main(int argc, char **argv)
     }
     const QString mode = args[1];
     const QString folder = args[2];
+    if (!RequireFolder(folder))
+        return 1;
 
     CListSettings settings;
     FitDefaultColumnWidths(settings.m_anColumnWidth, QFontMetrics(app.font())); // as the frame does
@@ -168,6 +96,7 @@ int main(int argc, char **argv)
     hooks.mountPointOf = [folder](const QString &) { return folder; };
     hooks.showInfo = [&](QWidget *, const QString &text) { report = text; };
     view.SetHooks(hooks);
+    ReportErrorsOnConsole(view);
     view.resize(1000, 700);
     view.show();
     app.processEvents();

@@ -3,7 +3,7 @@
 //   bench_scanlet_thumbs make OUTDIR COUNT BASE.jpg...   COUNT photos made from the bases (shifted)
 //   bench_scanlet_thumbs open FOLDER CACHEROOT           open FOLDER in thumbnail mode; print the
 //       time to the first screen filled, to every picture, and the longest UI-thread gap
-#include "scanlet/list/ListHost.h"
+#include "bench/BenchSupport.h"
 #include "scanlet/list/ListSettings.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListThumbs.h"
@@ -18,21 +18,10 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
-#include <time.h>
+
+using namespace bench;
 
 namespace {
-
-class QuietHost : public IListHost
-{
-public:
-    void NavigateTo(const QString &) override {}
-    void SetTitle(const std::optional<QString> &, bool) override {}
-    void ShowStatus(const QString &) override {}
-    void ShowFreeSpace(const QString &) override {}
-    void FocusPathCombo(bool) override {}
-    void FocusTree() override {}
-    void UpdateCommands() override {}
-};
 
 int Make(const QStringList &args)
 {
@@ -64,13 +53,6 @@ int Make(const QStringList &args)
     work();
     other.join();
     return 0;
-}
-
-qint64 ThreadCpuNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 // Rows whose item the viewport shows now.

@@ -105,3 +105,36 @@ timed_cpu() {
     awk -v ns=$((end - start)) '{printf "%.4f %.2f\n", ns / 1e9, $1 + $2}' "$cpu_file"
     rm -f "$cpu_file"
 }
+
+# ours_first ROUND: true in odd rounds. Pairs alternate who runs first, so neither side always
+# runs on the caches (and the core share) the other left.
+ours_first() {
+    [ $(($1 % 2)) -eq 1 ]
+}
+
+# pairs LABEL OURS... -- THEIRS...: $rounds timed pairs in alternating order (the function
+# prepare, when the script defines one, runs before each command; with warm_up=1 each side runs
+# once untimed first). Prints every pair and the median of the ratios ours/theirs.
+pairs() {
+    local label=$1; shift
+    local ours=() theirs=()
+    while [ "$1" != -- ]; do ours+=("$1"); shift; done
+    shift
+    theirs=("$@")
+    local ratios=() ta tb round
+    run_prepared() { if declare -F prepare >/dev/null; then prepare; fi; timed "$@"; }
+    if [ "${warm_up:-0}" = 1 ]; then
+        run_prepared "${ours[@]}" >/dev/null || true
+        run_prepared "${theirs[@]}" >/dev/null || true
+    fi
+    for round in $(seq "$rounds"); do
+        if ours_first "$round"; then
+            ta=$(run_prepared "${ours[@]}"); tb=$(run_prepared "${theirs[@]}")
+        else
+            tb=$(run_prepared "${theirs[@]}"); ta=$(run_prepared "${ours[@]}")
+        fi
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  theirs ${tb}s"
+    done
+    printf '%s\n' "${ratios[@]}" | median | xargs printf "  $label median ratio ours/theirs: %s\n"
+}

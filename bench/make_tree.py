@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Deterministic benchmark trees: the same seed always gives the same names, sizes and bytes.
 
-  make_tree.py small DIR [--files N] [--seed S]   N files of 1 B to 8 KiB in about N/50 folders
+  make_tree.py small DIR [--files N] [--seed S] [--empty]
+                                                  N files of 1 B to 8 KiB in about N/50 folders
+                                                  (--empty: the same names, no bytes)
   make_tree.py big DIR [--count N] [--mib M]      N files of M MiB each
   make_tree.py flat DIR [--files N]               N empty files in one folder, names of 20 characters
   make_tree.py touch DIR PERCENT --seed S         rewrite PERCENT % of the files, one second newer
@@ -30,7 +32,7 @@ def folder_names(count):
     return names[:count]
 
 
-def make_small(root, files, seed):
+def make_small(root, files, seed, empty=False):
     rng = random.Random(seed)
     folders = folder_names(max(1, -(-files // FILES_PER_FOLDER)))
     made = 0
@@ -42,7 +44,8 @@ def make_small(root, files, seed):
             size = rng.randint(1, 8192)
             name = f"file{i:03d}_{rng.randrange(16 ** 6):06x}.dat"
             with open(os.path.join(root, folder, name), "wb") as out:
-                out.write(rng.randbytes(size))
+                if not empty:
+                    out.write(rng.randbytes(size))
             made += 1
     return made
 
@@ -109,9 +112,10 @@ def main():
     parser.add_argument("--count", type=int, default=20)
     parser.add_argument("--mib", type=int, default=64)
     parser.add_argument("--seed", type=int, default=20240611)
+    parser.add_argument("--empty", action="store_true")
     args = parser.parse_args()
     if args.kind == "small":
-        print(f"{make_small(args.dir, args.files, args.seed)} files in {args.dir}")
+        print(f"{make_small(args.dir, args.files, args.seed, args.empty)} files in {args.dir}")
     elif args.kind == "big":
         make_big(args.dir, args.count, args.mib, args.seed)
         print(f"{args.count} files of {args.mib} MiB in {args.dir}")

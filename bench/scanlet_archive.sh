@@ -42,24 +42,6 @@ PY
 fi
 echo "archive: $(du -h "$zipfile" | cut -f1), $(unzip -l "$zipfile" | tail -1)"
 
-pairs() { # label ours... -- theirs...
-    local label=$1; shift
-    local ours=() theirs=()
-    while [ "$1" != -- ]; do ours+=("$1"); shift; done
-    shift
-    theirs=("$@")
-    local ratios=() ta tb
-    for _ in $(seq "$rounds"); do
-        prepare
-        ta=$(timed "${ours[@]}")
-        prepare
-        tb=$(timed "${theirs[@]}")
-        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-        echo "  ours ${ta}s  theirs ${tb}s"
-    done
-    printf '%s\n' "${ratios[@]}" | median | xargs printf "  $label median ratio ours/theirs: %s\n"
-}
-
 prepare() { :; }
 echo "== listing 20,000 entries: view vs unzip -l"
 "$driver" list "$zipfile"; unzip -l "$zipfile" >/dev/null

@@ -53,9 +53,14 @@ fresh() { rm -rf "$work/dst" && mkdir -p "$work/dst"; sync; }
 
 echo "== copy of 100,000 small files, against cp -a"
 ratios=()
-for _ in $(seq "$rounds"); do
-    fresh; ta=$(ours copy "$work/tree" "$work/dst")
-    fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
+for round in $(seq "$rounds"); do
+    if ours_first "$round"; then
+        fresh; ta=$(ours copy "$work/tree" "$work/dst")
+        fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
+    else
+        fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
+        fresh; ta=$(ours copy "$work/tree" "$work/dst")
+    fi
     ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
     echo "  ours ${ta}s  cp -a ${tb}s"
 done
@@ -63,12 +68,17 @@ report copy "${ratios[@]}"
 
 echo "== move of 100,000 small files to tmpfs, against mv"
 ratios=()
-for _ in $(seq "$rounds"); do
-    rm -rf "$work/victim" "$shm/tree"; cp -a "$work/tree" "$work/victim"; sync
+move_ours() {
+    rm -rf "$work/victim" "$shm/tree" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
     ta=$(ours move "$work/victim" "$shm")
-    rm -rf "$work/victim" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
+}
+move_theirs() {
+    rm -rf "$work/victim" "$shm/tree" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
     tb=$(timed mv "$work/victim" "$shm/")
-    rm -rf "$shm/victim"
+}
+for round in $(seq "$rounds"); do
+    if ours_first "$round"; then move_ours; move_theirs; else move_theirs; move_ours; fi
+    rm -rf "$shm/victim" "$shm/tree"
     ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
     echo "  ours ${ta}s  mv ${tb}s"
 done
@@ -76,11 +86,15 @@ report move "${ratios[@]}"
 
 echo "== delete of 100,000 small files, against rm -rf"
 ratios=()
-for _ in $(seq "$rounds"); do
-    rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync
-    ta=$(ours delete "$work/victim")
-    rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync
-    tb=$(timed rm -rf "$work/victim")
+victim() { rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync; }
+for round in $(seq "$rounds"); do
+    if ours_first "$round"; then
+        victim; ta=$(ours delete "$work/victim")
+        victim; tb=$(timed rm -rf "$work/victim")
+    else
+        victim; tb=$(timed rm -rf "$work/victim")
+        victim; ta=$(ours delete "$work/victim")
+    fi
     ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
     echo "  ours ${ta}s  rm -rf ${tb}s"
 done
@@ -88,9 +102,14 @@ report delete "${ratios[@]}"
 
 echo "== copy of one 2 GiB file, against cp"
 ratios=()
-for _ in $(seq "$rounds"); do
-    fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
-    fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
+for round in $(seq "$rounds"); do
+    if ours_first "$round"; then
+        fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
+        fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
+    else
+        fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
+        fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
+    fi
     ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
     echo "  ours ${ta}s  cp ${tb}s"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser's file list on big folders, offscreen:
-#  - 100,000 entries listed and shown sorted by name, against `ls -l` (A B A B ..., median of
-#    the per-pair ratios ours/ls; both include their process start);
+#  - 10,000, 100,000 and 1,000,000 entries listed and shown sorted by name, against `ls -l`
+#    (pairs in alternating order, median of the per-pair ratios ours/ls; both include their
+#    process start); the peak resident bytes per entry of the 1,000,000 listing;
 #  - the longest gap of a 5 ms timer on the UI thread while 100,000 and 1,000,000 entries are
 #    listed, and the heap bytes per entry over the empty view;
 #  - the longest gap while a script writes 1,000 files a second into the shown folder and the
@@ -30,16 +31,24 @@ make_flat() { # folder count
 make_flat "$work/flat100k" 100000
 make_flat "$work/flat1m" 1000000
 
-echo "== 100,000 entries: list and show sorted by name, against ls -l"
-ratios=()
-"$driver" time "$work/flat100k" 2>/dev/null; ls -l "$work/flat100k" >/dev/null
-for _ in $(seq "$rounds"); do
-    ta=$(timed "$driver" time "$work/flat100k")
-    tb=$(timed ls -l "$work/flat100k")
-    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-    echo "  ours ${ta}s  ls -l ${tb}s"
+make_flat "$work/flat10k" 10000
+mkdir -p "$work/empty"
+warm_up=1
+for dir in flat10k flat100k flat1m; do
+    echo "== $dir: list and show sorted by name, against ls -l"
+    pairs "$dir" "$driver" time "$work/$dir" -- ls -l "$work/$dir"
 done
-printf '%s\n' "${ratios[@]}" | median | xargs printf "  median ratio ours/ls -l: %s\n"
+
+# peak_kb COMMAND...: the largest resident size of the command in KB.
+peak_kb() {
+    /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1
+}
+echo "== peak memory of a 1,000,000-entry listing over an empty one"
+for _ in 1 2 3; do
+    empty=$(peak_kb "$driver" time "$work/empty")
+    full=$(peak_kb "$driver" time "$work/flat1m")
+    echo "  peak $(( (full - empty) * 1024 / 1000000 )) bytes per entry (${full} KB, empty view ${empty} KB)"
+done
 
 echo "== UI thread while listing (and heap per entry)"
 for dir in flat100k flat1m; do

@@ -52,9 +52,12 @@ ours_cold() {
 
 echo "== first opening (empty cache) against convert -thumbnail 128x128 over every photo"
 ratios=()
-for _ in $(seq "$rounds"); do
-    ours_cold
-    theirs=$(timed convert_all)
+for round in $(seq "$rounds"); do
+    if ours_first "$round"; then
+        ours_cold; theirs=$(timed convert_all)
+    else
+        theirs=$(timed convert_all); ours_cold
+    fi
     echo "  convert over all: ${theirs}s"
     ratios+=("$(echo "scale=4; $ours / $theirs" | bc)")
 done

@@ -73,7 +73,7 @@ void CSlListDuplicates::StartHashes(std::vector<qint64> entries)
     m_view.SetStoppable(true);
     const std::shared_ptr<CWorkerTicket> ticket = m_mailbox.Open();
     StartWorkerThread(u"sl-dup-hash"_s, [this, ticket, list = m_pList, entries = std::move(entries)] {
-        auto hashes = std::make_shared<std::vector<quint64>>(HashFirstBlocks(*list, entries, ticket->StopFlag()));
+        auto hashes = std::make_shared<std::vector<quint64>>(ContentKeys(*list, entries, ticket->StopFlag()));
         // this is reached only through the ticket, which drops the post once this is gone.
         ticket->Post([this, hashes] { OnHashes(*hashes); });
     });

@@ -79,6 +79,8 @@ public:
     bool IsMaskActive() const { return m_mask.IsActive(); }
     QString MaskText() const { return m_mask.Text(); }
     bool IsBusy() const { return m_bBusy; }
+    // A large listing is being sorted off the UI thread; its order comes later.
+    bool IsSorting() const { return m_listing.SortsRunning() > 0; }
     // The shown folder changed and PollChanges has not looked yet.
     bool IsChangePending() const { return m_watch.IsChangePending(); }
     bool IsStoppable() const;

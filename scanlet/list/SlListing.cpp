@@ -144,6 +144,7 @@ void CSlListing::AbandonRunningPass()
     }
     m_pShared = std::make_shared<Shared>();
     m_pShared->pTicket = m_mailbox.Open();
+    m_nSortsRunning = 0; // the old ticket's sorts are dropped with it
 }
 
 void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &drives)
@@ -166,8 +167,12 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
                            bool direction, std::shared_ptr<const SlUseValues> use)
 {
+    ++m_nSortsRunning;
     StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction, use] {
         auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction, use.get()));
-        shared->pTicket->Post([=, this] { Q_EMIT Sorted(generation, list, order); });
+        shared->pTicket->Post([=, this] {
+            Q_EMIT Sorted(generation, list, order);
+            --m_nSortsRunning;
+        });
     });
 }

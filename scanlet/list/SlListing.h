@@ -74,6 +74,8 @@ public:
     // Sorts a large listing off the UI thread; the order arrives through Sorted.
     void StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
                    bool direction, std::shared_ptr<const SlUseValues> use = {});
+    // Sorts started and not yet delivered through Sorted (for whoever waits for the list to settle).
+    int SortsRunning() const { return m_nSortsRunning; }
 
 Q_SIGNALS:
     void Sorted(quint64 generation, std::shared_ptr<const CSlFindFiles> list,
@@ -91,4 +93,5 @@ private:
 
     std::shared_ptr<Shared> m_pShared;
     CWorkerMailbox m_mailbox;
+    int m_nSortsRunning = 0; // UI thread only
 };

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 bool IsDuplicateCandidate(const CFindData &entry)
@@ -71,41 +72,48 @@ std::vector<SlDupPair> PairRuns(const CFindFiles &list, std::vector<qint64> chai
 
 namespace {
 
-quint64 HashOne(const QString &path, QByteArray &buffer, qint64 entry)
+constexpr quint64 UNREADABLE_BIT = 1ULL << 63;
+
+// Hash of the file's first block, or with whole of all of it (read in blocks, each block's hash
+// seeding the next). A file that cannot be read gets a value no real hash takes in practice:
+// the entry's own, marked by the top bit.
+quint64 HashOne(const QString &path, QByteArray &buffer, qint64 entry, bool whole)
 {
-    // A value no real hash takes in practice: the entry's own, marked by the top bit.
-    const quint64 unreadable = (1ULL << 63) | quint64(entry);
+    const quint64 unreadable = UNREADABLE_BIT | quint64(entry);
     Platform::FileHandle file;
     if (!file.OpenRead(path))
         return unreadable;
-    qint64 filled = 0;
-    while (filled < buffer.size()) {
-        const qint64 got = file.Read(buffer.data() + filled, buffer.size() - filled);
-        if (got < 0)
-            return unreadable;
-        if (got == 0)
+    size_t hash = 0x5ca11e7;
+    for (;;) {
+        qint64 filled = 0;
+        while (filled < buffer.size()) {
+            const qint64 got = file.Read(buffer.data() + filled, buffer.size() - filled);
+            if (got < 0)
+                return unreadable;
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        hash = qHash(QByteArrayView(buffer.constData(), filled), hash);
+        if (!whole || filled < buffer.size())
             break;
-        filled += got;
     }
-    const quint64 hash = qHash(QByteArrayView(buffer.constData(), filled), size_t(0x5ca11e7));
-    return hash & ~(1ULL << 63);
+    return quint64(hash) & ~UNREADABLE_BIT;
 }
 
-} // namespace
-
-std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
-                                     const std::atomic_bool &stop, int threads)
+std::vector<quint64> HashEntries(const CFindFiles &list, const std::vector<qint64> &entries,
+                                 const std::atomic_bool &stop, int threads, bool whole)
 {
     std::vector<quint64> hashes(entries.size(), 0);
     if (threads <= 0)
         threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     threads = std::max(1, std::min(threads, int(entries.size() / 8) + 1));
     const auto work = [&](int first) {
-        QByteArray buffer(DUP_FIRST_BLOCK, Qt::Uninitialized);
+        QByteArray buffer(whole ? 4 * DUP_FIRST_BLOCK : DUP_FIRST_BLOCK, Qt::Uninitialized);
         for (size_t i = size_t(first); i < entries.size(); i += size_t(threads)) {
             if (stop.load(std::memory_order_relaxed))
                 return;
-            hashes[i] = HashOne(list.GetFullPath(entries[i]), buffer, entries[i]);
+            hashes[i] = HashOne(list.GetFullPath(entries[i]), buffer, entries[i], whole);
         }
     };
     std::vector<std::thread> helpers;
@@ -115,4 +123,52 @@ std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<q
     for (std::thread &helper : helpers)
         helper.join();
     return hashes;
+}
+
+// Positions in chain of the files whose first-block key leaves their content open: runs of
+// three or more of one size and key, longer than the first block. A run of two is settled by
+// comparing the pair; in a longer one, pairing by order could pair a copy with a file that
+// differs only in its tail and miss it.
+std::vector<size_t> OpenRuns(const CFindFiles &list, const std::vector<qint64> &chain,
+                             const std::vector<quint64> &keys)
+{
+    std::vector<size_t> order(chain.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const auto sizeOf = [&](size_t i) { return list[chain[i]].m_nFileSize; };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return sizeOf(a) != sizeOf(b) ? sizeOf(a) < sizeOf(b) : keys[a] < keys[b];
+    });
+    std::vector<size_t> open;
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i + 1;
+        while (j < order.size() && sizeOf(order[j]) == sizeOf(order[i]) && keys[order[j]] == keys[order[i]])
+            ++j;
+        if (j - i >= 3 && sizeOf(order[i]) > quint64(DUP_FIRST_BLOCK))
+            open.insert(open.end(), order.begin() + qsizetype(i), order.begin() + qsizetype(j));
+        i = j;
+    }
+    return open;
+}
+
+} // namespace
+
+std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
+                                     const std::atomic_bool &stop, int threads)
+{
+    return HashEntries(list, entries, stop, threads, false);
+}
+
+std::vector<quint64> ContentKeys(const CFindFiles &list, const std::vector<qint64> &chain,
+                                 const std::atomic_bool &stop, int threads)
+{
+    std::vector<quint64> keys = HashFirstBlocks(list, chain, stop, threads);
+    const std::vector<size_t> open = OpenRuns(list, chain, keys);
+    std::vector<qint64> entries;
+    entries.reserve(open.size());
+    for (size_t position : open)
+        entries.push_back(chain[position]);
+    const std::vector<quint64> whole = HashEntries(list, entries, stop, threads, true);
+    for (size_t i = 0; i < open.size(); ++i)
+        keys[open[i]] = whole[i];
+    return keys;
 }

@@ -38,3 +38,10 @@ constexpr qint64 DUP_FIRST_BLOCK = 64 * 1024;
 // (unique), so it pairs with nothing. stop ends the work early (the remaining values are 0).
 std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
                                      const std::atomic_bool &stop, int threads = 0);
+// One key per entry of chain (sorted by size) such that files of equal size and equal key have
+// the same content (but for a hash collision, which the byte comparison afterwards catches):
+// the first block's hash, and where three or more files longer than the first block share
+// size and first block, the hash of the whole file. So every run of PairRuns holds one set of
+// identical files, and which of them is selected does not depend on the listing's order.
+std::vector<quint64> ContentKeys(const CFindFiles &list, const std::vector<qint64> &chain,
+                                 const std::atomic_bool &stop, int threads = 0);

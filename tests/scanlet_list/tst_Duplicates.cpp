@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void answeringNoKeepsSameSizeSelection();
     void linksAndFoldersNeverTakePart();
     void manySameSizeFilesPairLinearly();
+    void sameSetWhateverTheOrder_data();
+    void sameSetWhateverTheOrder();
 };
 
 void tst_Duplicates::sizeAndContentCases_data()
@@ -99,6 +102,9 @@ void tst_Duplicates::sizeAndContentCases_data()
     QTest::newRow("newer pair beside a different oldest")
         << QList<FileSpec>{{u"first"_s, "1111", 100}, {u"second"_s, "2222", 200}, {u"third"_s, "2222", 300}} << 2
         << QStringList{u"third"_s};
+    QTest::newRow("three of one first block, the oldest and newest alike")
+        << QList<FileSpec>{{u"a"_s, block + "1", 100}, {u"b"_s, block + "2", 200}, {u"c"_s, block + "1", 300}} << 2
+        << QStringList{u"c"_s};
     QTest::newRow("same tail block, different first block")
         << QList<FileSpec>{{u"p"_s, "1" + block, 100}, {u"q"_s, "2" + block, 200}} << 1 << QStringList{};
 }
@@ -199,6 +205,54 @@ void tst_Duplicates::manySameSizeFilesPairLinearly()
     QVERIFY(window.Run());
     QCOMPARE(window.SelectedNames().size(), 1000);
     QCOMPARE(window.SelectedNames().first(), u"f1000"_s);
+}
+
+void tst_Duplicates::sameSetWhateverTheOrder_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QStringList order{u"a"_s, u"b"_s, u"c"_s};
+    do
+        QTest::newRow(qPrintable(order.join(u','))) << order;
+    while (std::next_permutation(order.begin(), order.end()));
+}
+
+void tst_Duplicates::sameSetWhateverTheOrder()
+{
+    // a and c are alike; b has their size and first 64 KiB but another tail. All times equal,
+    // so a survives by its name. Entries are listed in the order of the row.
+    QFETCH(QStringList, order);
+    TestTree tree;
+    const QByteArray block = Repeat('x', 70000);
+    tree.MakeFile(u"a"_s, block + "1");
+    tree.MakeFile(u"b"_s, block + "2");
+    tree.MakeFile(u"c"_s, block + "1");
+    CFindFiles list;
+    QVERIFY(list.FindPath(tree.Path(order.first()), 0));
+    for (const QString &name : order.mid(1)) {
+        CFindFiles one;
+        QVERIFY(one.FindPath(tree.Path(name), 0));
+        list.TakeEntries(one);
+    }
+    for (qsizetype i = 0; i < list.GetCount(); ++i) {
+        list[i].m_ftLastWrite = 1000;
+        QCOMPARE(list[i].GetName(), order[i]);
+    }
+    const std::vector<qint64> chain = SameSizeChain(list);
+    QCOMPARE(chain.size(), size_t(3));
+    std::atomic_bool stop{false};
+    const std::vector<quint64> keys = ContentKeys(list, chain, stop, 1);
+    std::vector<quint64> entryKeys(size_t(list.GetCount()));
+    for (size_t i = 0; i < chain.size(); ++i)
+        entryKeys[size_t(chain[i])] = keys[i];
+    // The comparison keeps the candidates whose content equals their survivor's.
+    QStringList selected;
+    for (const SlDupPair &pair : PairRuns(list, chain, entryKeys)) {
+        const QString survivor = list[pair.nSurvivor].GetName();
+        const QString candidate = list[pair.nCandidate].GetName();
+        if (tree.Read(survivor) == tree.Read(candidate))
+            selected.append(candidate);
+    }
+    QCOMPARE(selected, QStringList{u"c"_s});
 }
 
 REGISTER_TEST(tst_Duplicates)
