@@ -69,12 +69,12 @@ QString Xdotool(const QString &display, const QStringList &args)
 QString WaitForWindow(const QString &display, const QString &title, const QProcess &program)
 {
     QString window;
-    QTest::qWaitFor([&] {
+    const bool settled = QTest::qWaitFor([&] {
         window = Xdotool(display, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, title})
                      .section(u'\n', 0, 0);
         return !window.isEmpty() || program.state() == QProcess::NotRunning;
     }, WAIT_MS);
-    return window;
+    return settled ? window : QString();
 }
 
 QByteArray Ending(QProcess &program)
