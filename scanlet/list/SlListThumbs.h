@@ -10,6 +10,7 @@
 #include <vector>
 
 class CSlListView;
+class IListFeatureHost;
 
 // Icons and thumbnails of the list: the loader runs over each listing shown, the thumbnail
 // mode's look, and the folders recorded as shown in thumbnails. Owned by the view; everything
@@ -18,7 +19,8 @@ class CSlListThumbs : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListThumbs(CSlListView &view);
+    // view: whose listing signals are followed; host: everything else asked of it.
+    CSlListThumbs(CSlListView &view, IListFeatureHost &host);
     ~CSlListThumbs() override;
 
     CSlThumbLoader *Loader() const { return m_pLoader; }
@@ -41,7 +43,7 @@ private:
     void UpdateThumbList();
     std::vector<qint32> ReuseThumbnails();
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CSlThumbLoader *m_pLoader = nullptr;
     QString m_strCacheRoot;
     int m_nMaxTiles = 3000;
