@@ -2,13 +2,12 @@
 // Archives in the list: opening one, opening an entry of one, Extract Here.
 #include "scanlet/list/SlListArchives.h"
 
-#include "scanlet/list/SlListView.h"
+#include "scanlet/list/ListFeatureHost.h"
 
 #include "common/PathText.h"
 #include "common/PrintfText.h"
 #include "common/platform/Errors.h"
 #include "scanlet/archive/Archiver.h"
-#include "scanlet/list/ListHost.h"
 #include "scanlet/archive/SlArchivePath.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
@@ -61,8 +60,8 @@ QString ExtractReport(const ExtractRequest &request, const ExtractResult &result
 
 } // namespace
 
-CSlListArchives::CSlListArchives(CSlListView &view)
-    : m_view(view)
+CSlListArchives::CSlListArchives(IListFeatureHost &host)
+    : m_view(host)
 {
 }
 
@@ -104,7 +103,7 @@ void CSlListArchives::ExtractHere()
 
 void CSlListArchives::StartExtract(const QString &archive)
 {
-    m_view.m_host.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
+    m_view.ShowStatus(FormatPrintf(LoadSlString(IDS_SL_EXTRACT_STATUS), {archive}));
     Start(ExtractHereRequest(archive), TAG_EXTRACT_HERE);
 }
 
@@ -126,7 +125,7 @@ bool CSlListArchives::OpenItem(int row)
         // An archive in a folder opens as a folder.
         if (entry->IsLink() || !CArchiver().IsArchive(entry->GetName()))
             return false;
-        m_view.m_host.NavigateTo(m_view.Model()->FullPath(row));
+        m_view.NavigateTo(m_view.Model()->FullPath(row));
         return true;
     }
     const QString folder = TempFolderFor();

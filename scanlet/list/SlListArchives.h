@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-class CSlListView;
+class IListFeatureHost;
 class QTemporaryDir;
 
 // Archives in the list: opening one as a folder, opening an entry of one, Extract Here.
@@ -16,7 +16,7 @@ class CSlListArchives : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListArchives(CSlListView &view);
+    explicit CSlListArchives(IListFeatureHost &host);
     ~CSlListArchives() override;
 
     // Extract Here: the selected archives, each into a folder of its name beside it; in an
@@ -40,7 +40,7 @@ private:
     void OnExtracted(const ExtractRequest &request, const ExtractResult &result, int tag);
     QString TempFolderFor();
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CSlExtractJob *m_pExtract = nullptr;
     // Entries opened from the archive shown are extracted into a private temporary folder,
     // removed with the view.

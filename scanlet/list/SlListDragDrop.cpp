@@ -3,11 +3,10 @@
 // markers), so files go to and come from other programs as well.
 #include "scanlet/list/SlListDragDrop.h"
 
-#include "scanlet/list/SlListView.h"
+#include "scanlet/list/ListFeatureHost.h"
 
 #include "common/PathText.h"
 #include "common/PrintfText.h"
-#include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpRules.h"
@@ -26,8 +25,8 @@
 
 using namespace Qt::StringLiterals;
 
-CSlListDragDrop::CSlListDragDrop(CSlListView &view)
-    : m_view(view)
+CSlListDragDrop::CSlListDragDrop(IListFeatureHost &host)
+    : m_view(host)
 {
 }
 
@@ -35,7 +34,7 @@ CSlListDragDrop::~CSlListDragDrop() = default;
 
 QAbstractItemView *CSlListDragDrop::ViewOfViewport(QObject *watched) const
 {
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_view.m_pDetails), static_cast<QAbstractItemView *>(m_view.m_pIcons)})
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_view.DetailsView()), static_cast<QAbstractItemView *>(m_view.IconsView())})
         if (watched == view->viewport())
             return view;
     return nullptr;
@@ -58,12 +57,12 @@ bool CSlListDragDrop::Filter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_pressPos.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || m_view.m_bEditing
+        if (m_pressPos.x() < 0 || !(mouse->buttons() & Qt::LeftButton) || m_view.IsEditing()
             || (mouse->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
             return false;
         const QModelIndex pressed = view->indexAt(m_pressPos);
         m_pressPos = QPoint(-1, -1);
-        if (!pressed.isValid() || !m_view.m_pSelection->isRowSelected(pressed.row()) || m_view.Kind() == LK_DRIVES)
+        if (!pressed.isValid() || !m_view.Selection()->isRowSelected(pressed.row()) || m_view.Kind() == LK_DRIVES)
             return false;
         StartFileDrag(view);
         return true;
@@ -105,7 +104,7 @@ void CSlListDragDrop::StartFileDrag(QAbstractItemView *view)
         return;
     auto *drag = new QDrag(view);
     drag->setMimeData(MakeFileMimeData(paths, false));
-    const QModelIndex current = m_view.m_pSelection->currentIndex();
+    const QModelIndex current = m_view.Selection()->currentIndex();
     const QIcon icon = qvariant_cast<QIcon>(m_view.Model()->data(m_view.Model()->index(current.isValid() ? current.row() : 0, 0),
                                                            Qt::DecorationRole));
     if (!icon.isNull()) {
@@ -139,7 +138,7 @@ void CSlListDragDrop::OnDragMove(QAbstractItemView *view, QDragMoveEvent *event)
                                                event->possibleActions(), target, refusal);
     if (effect == Qt::IgnoreAction) {
         if (!refusal.isEmpty())
-            m_view.m_host.ShowStatus(refusal);
+            m_view.ShowStatus(refusal);
         event->setDropAction(Qt::IgnoreAction);
         // A refusal with a reason still takes the drop, so that letting go says why.
         event->setAccepted(!refusal.isEmpty());
@@ -192,7 +191,7 @@ void CSlListDragDrop::SetDropRow(QAbstractItemView *view, int row)
         m_pDropHighlight->setObjectName(u"dropHighlight"_s);
     }
     QRect rect = view->visualRect(m_view.Model()->index(row, 0));
-    if (view == static_cast<QAbstractItemView *>(m_view.m_pDetails))
+    if (view == static_cast<QAbstractItemView *>(m_view.DetailsView()))
         rect = rect.united(view->visualRect(m_view.Model()->index(row, m_view.Model()->columnCount() - 1)));
     m_pDropHighlight->setGeometry(rect);
     m_pDropHighlight->show();

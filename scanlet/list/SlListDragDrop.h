@@ -8,7 +8,7 @@
 #include <QPointF>
 #include <QString>
 
-class CSlListView;
+class IListFeatureHost;
 class QAbstractItemView;
 class QDragMoveEvent;
 class QDropEvent;
@@ -21,7 +21,7 @@ class CSlListDragDrop : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListDragDrop(CSlListView &view);
+    explicit CSlListDragDrop(IListFeatureHost &host);
     ~CSlListDragDrop() override;
 
     // True when event on watched (a viewport of the view) was a drag-and-drop event taken here.
@@ -40,7 +40,7 @@ private:
     void OnDrop(QAbstractItemView *view, QDropEvent *event);
     void SetDropRow(QAbstractItemView *view, int row);
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CSlDragSession m_drag{DROP_ON_LIST};  // the drag over the view
     QPoint m_pressPos{-1, -1};            // left button press on an item; (-1,-1) none
     int m_nDropRow = -1;

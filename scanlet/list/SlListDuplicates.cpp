@@ -6,10 +6,9 @@
 #include "common/PromptHandler.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/fileops/SlFileOpJob.h"
-#include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
-#include "scanlet/list/SlListView.h"
+#include "scanlet/list/ListFeatureHost.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/sizes/SlDuplicates.h"
 
@@ -17,8 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
-CSlListDuplicates::CSlListDuplicates(CSlListView &view)
-    : m_view(view)
+CSlListDuplicates::CSlListDuplicates(IListFeatureHost &host)
+    : m_view(host)
 {
 }
 
@@ -44,7 +43,7 @@ void CSlListDuplicates::Select()
 {
     if (!CanSelect() || !m_view.Model()->g_fileList)
         return;
-    m_view.m_pSelection->clearSelection();
+    m_view.Selection()->clearSelection();
     const std::shared_ptr<const CSlFindFiles> list = m_view.Model()->g_fileList;
     m_aChain = SameSizeChain(*list);
     std::vector<qint64> candidates;
@@ -53,7 +52,7 @@ void CSlListDuplicates::Select()
     const auto &hooks = m_view.CurrentHooks();
     if (candidates.empty()) {
         if (hooks.showInfo)
-            hooks.showInfo(&m_view, LoadSlString(IDS_SL_DUP_NO_SAME_SIZE));
+            hooks.showInfo(m_view.Widget(), LoadSlString(IDS_SL_DUP_NO_SAME_SIZE));
         return;
     }
     SelectEntries(candidates);
@@ -144,7 +143,7 @@ void CSlListDuplicates::OnCompared(bool anyDone, bool canceled)
             ? LoadSlString(IDS_SL_DUP_NONE)
             : FormatPrintf(LoadSlString(IDS_SL_DUP_FOUND), {QString::number(same.size())});
         if (m_view.CurrentHooks().showInfo)
-            m_view.CurrentHooks().showInfo(&m_view, text);
+            m_view.CurrentHooks().showInfo(m_view.Widget(), text);
         m_view.UpdateStatus();
     }
     Finish();
@@ -157,7 +156,7 @@ void CSlListDuplicates::Finish()
     m_view.EndCompare();
     m_pList.reset();
     m_aChain.clear();
-    m_view.m_host.UpdateCommands();
+    m_view.UpdateCommands();
 }
 
 QString CSlListDuplicates::StatusText() const

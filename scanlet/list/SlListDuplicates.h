@@ -9,7 +9,7 @@
 #include <vector>
 
 class CSlFindFiles;
-class CSlListView;
+class IListFeatureHost;
 
 // Select Duplicate files: same size, then the same first block, then the same content (a
 // comparison run by the view's file-operation job). Owned by the view; runs on the UI thread,
@@ -18,7 +18,7 @@ class CSlListDuplicates : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListDuplicates(CSlListView &view);
+    explicit CSlListDuplicates(IListFeatureHost &host);
     ~CSlListDuplicates() override;
 
     bool CanSelect() const;
@@ -38,7 +38,7 @@ private:
     void StartCompare(const std::vector<quint64> &hashes);
     void Finish();
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CWorkerMailbox m_mailbox{this};
     // The listing the pairs point into, and the first walk's same-size files, by size.
     std::shared_ptr<const CSlFindFiles> m_pList;

@@ -4,7 +4,6 @@
 
 #include "common/PathText.h"
 #include "common/PrintfText.h"
-#include "scanlet/list/ListHost.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
@@ -13,8 +12,8 @@
 
 #include <numeric>
 
-CSlListExpand::CSlListExpand(CSlListView &view)
-    : m_view(view)
+CSlListExpand::CSlListExpand(CSlListView &view, IListFeatureHost &host)
+    : m_view(host)
 {
     // Another kind of listing replaces an expanded one that is still growing.
     connect(&view, &CSlListView::ListingStarted, this, &CSlListExpand::StopWalk);
@@ -29,14 +28,10 @@ void CSlListExpand::Start()
         connect(m_pWalk, &CSlExpandListing::Batch, this, &CSlListExpand::OnBatch);
     }
     // A newer generation also drops whatever a plain listing still running would bring.
-    m_nGeneration = ++m_view.m_nGeneration;
+    m_nGeneration = m_view.BeginGrowingListing();
     m_pList.reset();
     m_strPrefix.clear();
-    m_view.m_nFileBytes = 0;
-    m_view.m_bUnsorted = true;
-    m_view.SetSortIndicator();
-    m_view.SetBusy(true);
-    m_pWalk->Start(m_nGeneration, m_view.m_strPendingPath, m_view.m_mask);
+    m_pWalk->Start(m_nGeneration, m_view.PendingFolder(), m_view.Mask());
     m_view.SetStoppable(true);
 }
 
@@ -48,7 +43,7 @@ void CSlListExpand::Stop()
 
 void CSlListExpand::OnBatch(const std::shared_ptr<SlExpandBatch> &batch)
 {
-    if (batch->nGeneration != m_nGeneration || m_nGeneration != m_view.m_nGeneration)
+    if (batch->nGeneration != m_nGeneration || m_nGeneration != m_view.Generation())
         return; // superseded by a newer request
     CSlListModel *model = m_view.Model();
     if (!batch->bOk) {
@@ -56,12 +51,12 @@ void CSlListExpand::OnBatch(const std::shared_ptr<SlExpandBatch> &batch)
         model->Clear();
         m_view.UpdateStatus();
         m_view.ShowError(GetErrorText(batch->nError));
-        Q_EMIT m_view.ListingDone(false);
+        m_view.AnnounceListingDone(false);
         return;
     }
     if (!m_pList) {
         m_pList = batch->pEntries;
-        m_view.m_strCurrentFolder = m_pList->GetPath();
+        m_view.SetShownFolder(m_pList->GetPath());
         SlRowOrder order(size_t(m_pList->GetCount()));
         std::iota(order.begin(), order.end(), 0u);
         model->SetListing(m_pList, std::move(order), {});
@@ -69,19 +64,16 @@ void CSlListExpand::OnBatch(const std::shared_ptr<SlExpandBatch> &batch)
         m_pList->TakeEntries(*batch->pEntries);
         model->AppendListingRows();
     }
-    m_view.m_nFileBytes += batch->nFileBytes;
+    m_view.AddFileBytes(batch->nFileBytes);
     m_strPrefix = batch->strPrefix;
     if (batch->bLast) {
         End();
-        if (!batch->bStopped) {
-            m_view.m_bUnsorted = false;
-            m_view.SetSortIndicator();
-            m_view.Resort(); // a complete listing is sorted once, as a plain one
-        }
+        if (!batch->bStopped)
+            m_view.SortGrownListing(); // a complete listing is sorted once, as a plain one
         m_view.SelectPendingName();
         m_view.UpdateStatus();
-        m_view.m_host.UpdateCommands();
-        Q_EMIT m_view.ListingDone(true);
+        m_view.UpdateCommands();
+        m_view.AnnounceListingDone(true);
     }
 }
 
@@ -91,7 +83,7 @@ void CSlListExpand::End()
     m_view.SetBusy(false);
     if (m_view.IsStoppable())
         m_view.SetStoppable(false);
-    m_view.m_host.UpdateCommands();
+    m_view.UpdateCommands();
 }
 
 void CSlListExpand::StopWalk()

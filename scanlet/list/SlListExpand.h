@@ -8,6 +8,7 @@
 class CSlExpandListing;
 class CSlFindFiles;
 class CSlListView;
+class IListFeatureHost;
 struct SlExpandBatch;
 
 // Expand Subfolders: the shown folder and all its subfolders as one growing listing (kind 2).
@@ -16,7 +17,8 @@ class CSlListExpand : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListExpand(CSlListView &view);
+    // view: whose listing signals are followed; host: everything else asked of it.
+    CSlListExpand(CSlListView &view, IListFeatureHost &host);
     ~CSlListExpand() override;
 
     bool IsOn() const { return m_bOn; }
@@ -35,7 +37,7 @@ private:
     void End();
     void StopWalk();
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CSlExpandListing *m_pWalk = nullptr;
     std::shared_ptr<CSlFindFiles> m_pList; // the growing expanded listing; none when done
     QString m_strPrefix;

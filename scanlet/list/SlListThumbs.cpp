@@ -29,8 +29,8 @@ constexpr int MAX_VISIBLE_ROWS = 4000;
 
 } // namespace
 
-CSlListThumbs::CSlListThumbs(CSlListView &view)
-    : m_view(view)
+CSlListThumbs::CSlListThumbs(CSlListView &view, IListFeatureHost &host)
+    : m_view(host)
     , m_strCacheRoot(CSlThumbCache::DefaultRoot())
 {
     m_pLoader = new CSlThumbLoader(this);
@@ -38,11 +38,11 @@ CSlListThumbs::CSlListThumbs(CSlListView &view)
     // The last results may leave far pictures under the cap; once pictures had to go, a run's
     // end keeps only those nearest the screen, whatever size its last batch was.
     connect(m_pLoader, &CSlThumbLoader::Finished, this, [this](quint64 generation) {
-        if (generation == m_view.m_nGeneration && !m_view.IsBusy() && m_bTilesDropped)
+        if (generation == m_view.Generation() && !m_view.IsBusy() && m_bTilesDropped)
             DropFarTiles();
     });
-    for (QAbstractItemView *item : {static_cast<QAbstractItemView *>(view.m_pIcons),
-                                    static_cast<QAbstractItemView *>(view.m_pDetails)}) {
+    for (QAbstractItemView *item : {static_cast<QAbstractItemView *>(host.IconsView()),
+                                    static_cast<QAbstractItemView *>(host.DetailsView())}) {
         connect(item->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlListThumbs::ServeVisibleLater);
         connect(item->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSlListThumbs::ServeVisibleLater);
     }
@@ -69,14 +69,14 @@ void CSlListThumbs::OnModeChanged()
 void CSlListThumbs::ApplyThumbnailLook()
 {
     const bool thumbnails = m_view.IsThumbnailMode();
-    m_view.Model()->SetThumbnailMode(thumbnails, m_view.palette().color(QPalette::Base));
+    m_view.Model()->SetThumbnailMode(thumbnails, m_view.Widget()->palette().color(QPalette::Base));
     if (thumbnails) {
-        const int text = m_view.fontMetrics().height();
-        m_view.m_pIcons->setIconSize(QSize(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT));
-        m_view.m_pIcons->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
+        const int text = m_view.Widget()->fontMetrics().height();
+        m_view.IconsView()->setIconSize(QSize(SlThumb::TILE_WIDTH, SlThumb::TILE_HEIGHT));
+        m_view.IconsView()->setGridSize(QSize(SlThumb::TILE_WIDTH + 16, SlThumb::TILE_HEIGHT + 2 * text + 12));
     } else {
-        m_view.m_pIcons->setIconSize(QSize(32, 32));
-        m_view.m_pIcons->setGridSize(CSlIconDelegate::LargeIconGrid(m_view.fontMetrics()));
+        m_view.IconsView()->setIconSize(QSize(32, 32));
+        m_view.IconsView()->setGridSize(CSlIconDelegate::LargeIconGrid(m_view.Widget()->fontMetrics()));
     }
 }
 
@@ -90,7 +90,7 @@ void CSlListThumbs::StartLoader(bool screenOnly)
         || m_view.Model()->EntryRowCount() == 0)
         return;
     CSlThumbLoader::Job job;
-    job.nGeneration = m_view.m_nGeneration;
+    job.nGeneration = m_view.Generation();
     job.pList = m_view.Model()->g_fileList;
     const SlRowOrder &order = m_view.Model()->RowOrder();
     job.bThumbnails = m_view.IsThumbnailMode();
@@ -114,7 +114,7 @@ void CSlListThumbs::StartLoader(bool screenOnly)
             return;
     }
     job.strCacheRoot = m_strCacheRoot;
-    job.background = m_view.palette().color(QPalette::Base);
+    job.background = m_view.Widget()->palette().color(QPalette::Base);
     // Decoding pictures is worth every core; desktop entries are few and small.
     job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
     m_pLoader->Start(std::move(job));
@@ -144,7 +144,7 @@ void CSlListThumbs::StartArchiveThumbs()
 
 void CSlListThumbs::OnLoaded(quint64 generation, const std::vector<SlThumbResult> &results)
 {
-    if (generation != m_view.m_nGeneration || m_view.IsBusy())
+    if (generation != m_view.Generation() || m_view.IsBusy())
         return;
     for (const SlThumbResult &result : results) {
         QIcon icon;
@@ -252,20 +252,20 @@ std::vector<qint32> CSlListThumbs::VisibleEntries() const
     const QRect area = view->viewport()->rect();
     int first = -1;
     int last = -1;
-    if (view == m_view.m_pDetails) {
-        first = m_view.m_pDetails->rowAt(area.top());
-        last = m_view.m_pDetails->rowAt(area.bottom());
+    if (view == m_view.DetailsView()) {
+        first = m_view.DetailsView()->rowAt(area.top());
+        last = m_view.DetailsView()->rowAt(area.bottom());
         if (first >= 0 && last < 0)
             last = m_view.Model()->EntryRowCount() - 1;
     } else {
         // Icons flow left to right: the screen shows every row between the first and the
         // last item found on it.
-        const QSize grid = m_view.m_pIcons->gridSize().isValid() ? m_view.m_pIcons->gridSize() : QSize(32, 32);
+        const QSize grid = m_view.IconsView()->gridSize().isValid() ? m_view.IconsView()->gridSize() : QSize(32, 32);
         const int stepX = std::max(8, grid.width() / 2);
         const int stepY = std::max(8, grid.height() / 2);
         for (int y = area.top(); y <= area.bottom(); y += stepY)
             for (int x = area.left(); x <= area.right(); x += stepX) {
-                const int row = m_view.m_pIcons->indexAt(QPoint(x, y)).row();
+                const int row = m_view.IconsView()->indexAt(QPoint(x, y)).row();
                 if (row < 0)
                     continue;
                 first = first < 0 ? row : std::min(first, row);
@@ -290,7 +290,7 @@ void CSlListThumbs::UpdateThumbList()
         return;
     // Paths compare exactly and by whole components: on Linux /a/B is not /a/b, and /a/b is
     // no ancestor of /a/bc.
-    QStringList &list = m_view.m_settings.m_aThumb;
+    QStringList &list = m_view.Settings().m_aThumb;
     const bool thumbnails = m_view.IsThumbnailMode();
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (!IsAtOrBelow(m_view.CurrentFolder(), list[i]))
@@ -304,7 +304,7 @@ void CSlListThumbs::UpdateThumbList()
     }
     if (!thumbnails)
         return;
-    const qsizetype count = std::max(0, m_view.m_settings.m_nHistoryCount);
+    const qsizetype count = std::max(0, m_view.Settings().m_nHistoryCount);
     if (list.size() >= count)
         list.resize(count);
     list.prepend(m_view.CurrentFolder());

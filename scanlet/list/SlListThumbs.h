@@ -11,6 +11,7 @@
 
 class CSlArchiveThumbs;
 class CSlListView;
+class IListFeatureHost;
 
 // Icons and thumbnails of the list: the loader runs over each listing shown, the thumbnail
 // mode's look, and the folders recorded as shown in thumbnails. Owned by the view; everything
@@ -19,7 +20,8 @@ class CSlListThumbs : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListThumbs(CSlListView &view);
+    // view: whose listing signals are followed; host: everything else asked of it.
+    CSlListThumbs(CSlListView &view, IListFeatureHost &host);
     ~CSlListThumbs() override;
 
     CSlThumbLoader *Loader() const { return m_pLoader; }
@@ -43,7 +45,7 @@ private:
     void UpdateThumbList();
     std::vector<qint32> ReuseThumbnails();
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     CSlThumbLoader *m_pLoader = nullptr;
     CSlArchiveThumbs *m_pArchiveThumbs = nullptr; // pictures inside an archive shown
     QString m_strCacheRoot;

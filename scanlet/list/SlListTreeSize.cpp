@@ -12,8 +12,8 @@
 
 #include <thread>
 
-CSlListTreeSize::CSlListTreeSize(CSlListView &view)
-    : m_view(view)
+CSlListTreeSize::CSlListTreeSize(CSlListView &view, IListFeatureHost &host)
+    : m_view(host)
 {
     connect(&view, &CSlListView::ListingArrived, this, &CSlListTreeSize::OnListingArrived);
 }

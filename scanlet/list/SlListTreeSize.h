@@ -10,6 +10,7 @@
 
 class CSlFindFiles;
 class CSlListView;
+class IListFeatureHost;
 class CTreeSizeCalc;
 struct SlListResult;
 
@@ -20,7 +21,8 @@ class CSlListTreeSize : public QObject
 {
     Q_OBJECT
 public:
-    explicit CSlListTreeSize(CSlListView &view);
+    // view: whose listing signals are followed; host: everything else asked of it.
+    CSlListTreeSize(CSlListView &view, IListFeatureHost &host);
     ~CSlListTreeSize() override;
 
     void Start();                        // 32801
@@ -46,7 +48,7 @@ private:
     void OnListingArrived(SlListResult &result);
     void OnDone(std::shared_ptr<CTreeNode> node);
 
-    CSlListView &m_view;
+    IListFeatureHost &m_view;
     std::unique_ptr<CTreeSize> m_pTreeSize;
     CTreeSizeCalc *m_pCalc = nullptr;
     quint64 m_nFolderKB = 0;

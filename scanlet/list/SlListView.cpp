@@ -143,13 +143,14 @@ CSlListView::CSlListView(CListSettings &settings, IListHost &host, QWidget *pare
     connect(&m_listing, &CSlListing::Sorted, this, &CSlListView::OnSorted);
     connect(&m_listing, &CSlListing::DriveSpace, this, &CSlListView::OnDriveSpace);
 
-    m_pThumbs = std::make_unique<CSlListThumbs>(*this);
-    m_pArchives = std::make_unique<CSlListArchives>(*this);
+    IListFeatureHost &features = *this;
+    m_pThumbs = std::make_unique<CSlListThumbs>(*this, features);
+    m_pArchives = std::make_unique<CSlListArchives>(features);
     connect(m_pArchives.get(), &CSlListArchives::ExtractDone, this, &CSlListView::ExtractDone);
-    m_pTreeSize = std::make_unique<CSlListTreeSize>(*this);
-    m_pExpand = std::make_unique<CSlListExpand>(*this);
-    m_pDuplicates = std::make_unique<CSlListDuplicates>(*this);
-    m_pDragDrop = std::make_unique<CSlListDragDrop>(*this);
+    m_pTreeSize = std::make_unique<CSlListTreeSize>(*this, features);
+    m_pExpand = std::make_unique<CSlListExpand>(*this, features);
+    m_pDuplicates = std::make_unique<CSlListDuplicates>(features);
+    m_pDragDrop = std::make_unique<CSlListDragDrop>(features);
 }
 
 CSlListView::~CSlListView()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scanlet/list/DriveRoots.h"
+#include "scanlet/list/ListFeatureHost.h"
 #include "scanlet/list/SlChangeWatch.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/archive/SlFileMask.h"
@@ -36,24 +37,13 @@ struct FindDataPair;
 // selection. Listing runs on a worker (CSlListing); the view shows the result in one swap.
 // Each feature that decorates the list (thumbnails, archives, folder sizes, Expand Subfolders,
 // duplicates, drag and drop) is a class of its own that the view owns and forwards to; they
-// follow the listing through the signals below. Everything here runs on the UI thread.
-class CSlListView : public QWidget
+// follow the listing through the signals below and reach the view only through
+// IListFeatureHost. Everything here runs on the UI thread.
+class CSlListView : public QWidget, private IListFeatureHost
 {
     Q_OBJECT
 public:
-    // What the view asks of the desktop; tests replace these.
-    struct Hooks {
-        std::function<void(QWidget *parent, const QString &text)> showError;
-        // the desktop's default application for the type; false when it has none
-        std::function<bool(const QString &path, const QString &mimeType)> openFile;
-        std::function<bool(const QString &path)> openAsText;   // the desktop's text editor
-        std::function<bool(const QString &program, const QString &folder)> startDetached;
-        // Folder sizes and duplicates: an information box with an OK button.
-        std::function<void(QWidget *parent, const QString &text)> showInfo;
-        // The root of the file system that holds folder (what Tree Size computes); none: the
-        // mount point. Tests treat a temporary folder as a drive of its own.
-        std::function<QString(const QString &folder)> mountPointOf;
-    };
+    using Hooks = SlListHooks;
 
     CSlListView(CListSettings &settings, IListHost &host, QWidget *parent = nullptr);
     ~CSlListView() override;
@@ -72,22 +62,22 @@ public:
     void ShowContextMenu();               // Shift+F10 (at the last selected item)
     QString GetCopyTitle() const;
     void PreselectFromPath(const QString &ancestor);
-    void UpdateStatus();
+    void UpdateStatus() override;
     void SaveColumns();                   // widths/order into CListSettings (the frame saves at exit)
-    int Kind() const { return m_nKind; }
+    int Kind() const override { return m_nKind; }
     int ViewMode() const { return m_nViewMode; }
     bool IsMaskActive() const { return m_mask.IsActive(); }
     QString MaskText() const { return m_mask.Text(); }
-    bool IsBusy() const { return m_bBusy; }
+    bool IsBusy() const override { return m_bBusy; }
     // A large listing is being sorted off the UI thread; its order comes later.
     bool IsSorting() const { return m_listing.SortsRunning() > 0; }
     // The shown folder changed and PollChanges has not looked yet.
     bool IsChangePending() const { return m_watch.IsChangePending(); }
-    bool IsStoppable() const;
+    bool IsStoppable() const override;
     bool IsExpandSubfolders() const;
-    int SelectedCount() const;
+    int SelectedCount() const override;
     bool CanRename() const;
-    QString CurrentFolder() const { return m_strCurrentFolder; }
+    QString CurrentFolder() const override { return m_strCurrentFolder; }
     // The entry to select when the next listing is shown (the tree's Up, Back and Forward).
     void SetSelectName(const QString &name) { m_strSelectName = name; }
     QString SelectName() const { return m_strSelectName; }
@@ -96,16 +86,16 @@ public:
     // Another pane read path again or changed it (a drop, a Delete, a rename): the folder shown
     // is read again when it is path or lies below it, at the latest at the next poll.
     void FolderChanged(const QString &path);
-    QAbstractItemView *ItemView() const;  // the view of the current mode (focus, tests)
+    QAbstractItemView *ItemView() const override; // the view of the current mode (focus, tests)
 
     // The details view's header position of the sort column, and the direction flag.
     int SortColumn() const { return m_nSortColumn; }
     bool SortDirection() const { return m_bDirection; }
-    CSlListModel *Model() const { return m_pModel; }
+    CSlListModel *Model() const override { return m_pModel; }
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
-    const Hooks &CurrentHooks() const { return m_hooks; }
+    const Hooks &CurrentHooks() const override { return m_hooks; }
 
-    bool IsThumbnailMode() const { return m_nViewMode & 0x2; }
+    bool IsThumbnailMode() const override { return m_nViewMode & 0x2; }
 
     // The features.
     CSlListThumbs *Thumbs() const { return m_pThumbs.get(); }
@@ -138,20 +128,20 @@ public:
     void CutOrCopySelection(bool cut);
     void Paste();                         // the clipboard's files into the shown folder
     bool CanPaste() const;
-    QStringList SelectedPaths() const;
+    QStringList SelectedPaths() const override;
     // An operation this view started has not reported back yet.
     bool IsFileOpBusy() const { return m_pFileOpJob->IsBusy(); }
 
 private:
     bool StartListFileOp(int operation, const QStringList &paths, const QString &target,
-                         const QHash<QString, quint32> &confirmedKinds = {});
+                         const QHash<QString, quint32> &confirmedKinds = {}) override;
     void OnFileOpDone(int operation, bool anyDone, bool canceled);
     void SetOpCursor(bool busy);
     void AddFileOpActions(QMenu &menu, int where);
     // Duplicate files: the content comparison of pairs in folder, on this view's job; false
     // when another operation runs. EndCompare lets go of the pairs.
-    bool StartCompare(const QString &folder, std::vector<FindDataPair> pairs);
-    void EndCompare();
+    bool StartCompare(const QString &folder, std::vector<FindDataPair> pairs) override;
+    void EndCompare() override;
 
     CSlFileOpJob *m_pFileOpJob = nullptr;
 
@@ -168,9 +158,8 @@ public:
 private:
     ListKind ListKindFor(const QString &folder) const;
     QString StoppableStatus() const;
-    void SetStoppable(bool stoppable);
-    // Stoppable work ended, unless Tree Size or the duplicate search still runs.
-    void EndStoppableUnlessRunning();
+    void SetStoppable(bool stoppable) override;
+    void EndStoppableUnlessRunning() override;
 
     // Status texts while stoppable work runs: it runs exactly while there is such work.
     QTimer *m_pStoppableTimer = nullptr;
@@ -191,13 +180,13 @@ private:
     void ShowMenuAt(const QPoint &globalPos);
     void OnListed(const std::shared_ptr<SlListResult> &result);
     // Lists the pending folder again, even when it is the one shown.
-    void Relist();
+    void Relist() override;
     // Selects the entry named by SetSelectName (if listed) and forgets the name.
-    void SelectPendingName();
+    void SelectPendingName() override;
     void ShowListing(SlListResult &result);
     void OnDriveSpace(quint64 generation, int index, const QString &total, const QString &free,
                       const QString &cluster);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy) override;
     void StartListing(CSlListing::Request request);
     void OpenItem(int row);
     bool OpenFile(int row);
@@ -211,12 +200,12 @@ private:
     void OnEditorClosed();
     void EditRow(int row);
     // Rows with column 0 selected, ascending.
-    QList<int> SelectedRows() const;
-    int FirstSelectedRow() const;
+    QList<int> SelectedRows() const override;
+    int FirstSelectedRow() const override;
     void SelectRow(int row);
     // Selects exactly rows (ascending), as few ranges as there are runs of adjacent rows.
-    void SelectSortedRows(const std::vector<int> &rows);
-    void ShowError(const QString &text);
+    void SelectSortedRows(const std::vector<int> &rows) override;
+    void ShowError(const QString &text) override;
     void BuildContextMenu(QMenu &menu, const QList<int> &rows);
 
     Hooks m_hooks;
@@ -249,13 +238,26 @@ private:
     bool m_bEditing = false;    // an inline editor is open (editing starts only in EditRow)
     bool m_bReedit = false;     // a failed creation puts the placeholder back into editing
 
+    // The rest of what the features ask (IListFeatureHost, SlListViewHost.cpp).
+    quint64 Generation() const override { return m_nGeneration; }
+    CListSettings &Settings() const override { return m_settings; }
+    QWidget *Widget() override { return this; }
+    QTableView *DetailsView() const override { return m_pDetails; }
+    QListView *IconsView() const override { return m_pIcons; }
+    bool IsEditing() const override { return m_bEditing; }
+    QItemSelectionModel *Selection() const override { return m_pSelection; }
+    void ShowStatus(const QString &text) override;
+    void UpdateCommands() override;
+    void NavigateTo(const QString &path) override;
+    quint64 BeginGrowingListing() override;
+    QString PendingFolder() const override { return m_strPendingPath; }
+    const CSlFileMask &Mask() const override { return m_mask; }
+    void SetShownFolder(const QString &folder) override { m_strCurrentFolder = folder; }
+    void AddFileBytes(quint64 bytes) override { m_nFileBytes += bytes; }
+    void SortGrownListing() override;
+    void AnnounceListingDone(bool ok) override;
+
     // The features; made after the view's parts and destroyed before them.
-    friend class CSlListArchives;
-    friend class CSlListDragDrop;
-    friend class CSlListDuplicates;
-    friend class CSlListExpand;
-    friend class CSlListThumbs;
-    friend class CSlListTreeSize;
     std::unique_ptr<CSlListThumbs> m_pThumbs;
     std::unique_ptr<CSlListArchives> m_pArchives;
     std::unique_ptr<CSlListTreeSize> m_pTreeSize;

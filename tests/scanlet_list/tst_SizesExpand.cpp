@@ -4,6 +4,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -23,6 +24,25 @@ QStringList NamesWithFolders(const ListWindow &window)
         rows.append((prefix == u"."_s ? u"./"_s : prefix) + window.Model().index(row, 0).data().toString());
     }
     return rows;
+}
+
+// Every Expand walk of this process has ended (their threads carry the name "sl-expand") and
+// whatever they posted has been handled, delivered or dropped.
+bool WalksSettled()
+{
+    const auto running = [] {
+        const QDir tasks(u"/proc/self/task"_s);
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + u"/comm"_s));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sl-expand")
+                return true;
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor([&] { return !running(); }, 20000))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 bool StartExpanded(ListWindow &window, const QString &folder)
@@ -132,7 +152,7 @@ void tst_SizesExpand::toggleWhileRunningStopsAndTurnsOff()
     QVERIFY(window.RowOf(u"bin"_s) >= 0);
     // No part of the stopped walk arrives afterwards.
     const int rows = window.Model().rowCount();
-    QTest::qWait(300);
+    QVERIFY(WalksSettled());
     QCOMPARE(window.Model().rowCount(), rows);
 }
 
@@ -145,7 +165,7 @@ void tst_SizesExpand::newRequestReplacesRunningListing()
     listed.clear();
     window.view->ShowFolder(tree.Root());
     QVERIFY(QTest::qWaitFor([&] { return !listed.isEmpty() && !window.view->IsBusy(); }, 10000));
-    QTest::qWait(200);
+    QVERIFY(WalksSettled()); // the replaced walk has ended: nothing of it can arrive later
     QCOMPARE(window.view->CurrentFolder(), tree.Root());
     QCOMPARE(window.view->Kind(), int(LK_EXPANDED));
     QCOMPARE(NamesWithFolders(window), QStringList{u"x/only.txt"_s});

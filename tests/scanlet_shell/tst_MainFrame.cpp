@@ -263,7 +263,7 @@ void tst_MainFrame::enterOpensWhatWasTyped()
     if (popup->isVisible())
         QTest::keyClick(popup, Qt::Key_Escape);
     f.frame->Tree()->setFocus();
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->Tree()->IsLocating() && !f.frame->List()->IsBusy(), WAIT_MS);
     QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
 }
 
@@ -354,12 +354,12 @@ void tst_MainFrame::treeMouseKeepsTheFolderUntilRelease()
     const QModelIndex before = treeView->currentIndex();
 
     QTest::mouseClick(treeView->viewport(), Qt::RightButton, {}, pos);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->List()->IsBusy(), WAIT_MS); // a listing it started has ended
     QCOMPARE(treeView->currentIndex(), before);
     QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
 
     QTest::mousePress(treeView->viewport(), Qt::LeftButton, {}, pos);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->List()->IsBusy(), WAIT_MS);
     QCOMPARE(f.frame->CurrentFolder(), tree.Path(u"a"_s));
     QCOMPARE(f.frame->List()->CurrentFolder(), tree.Path(u"a"_s));
     QTest::mouseRelease(treeView->viewport(), Qt::LeftButton, {}, pos);
@@ -394,7 +394,7 @@ void tst_MainFrame::standAloneIgnoresPickKeys()
     f.frame->Tree()->setFocus();
     QTest::keyClick(f.frame->Tree(), Qt::Key_Escape);
     QTest::keyClick(f.frame->Tree(), Qt::Key_Return);
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the keys may have posted
     QVERIFY(f.frame->isVisible());
     QVERIFY(f.picked.isEmpty());
 }

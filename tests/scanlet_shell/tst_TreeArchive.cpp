@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/scanlet_shell/TreeFixture.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/TestTree.h"
 
 #include <QFile>
 #include <QTest>
@@ -11,48 +10,22 @@ using namespace Qt::StringLiterals;
 // Archive files in the tree: put under their folder when a path runs through them, listed by
 // path, and joined by the folder's other archives on a double click. The tree looks at names
 // and file types only, so the archives here need no content.
-class tst_TreeArchive : public QObject
+class tst_TreeArchive : public QObject, private TreeFixture
 {
     Q_OBJECT
-
-private:
-    std::unique_ptr<TestTree> m_tree;
-    std::unique_ptr<RecordingTreeHost> m_host;
-    std::unique_ptr<CSlTreeView> m_view;
-
-    QString P(const QString &rel) const { return m_tree->Path(rel); }
-    bool Idle() const { return !m_view->IsBusy() && !m_view->IsLocating(); }
-    void Locate(const QString &rel)
-    {
-        m_host->calls.clear();
-        m_view->SelectPath(P(rel));
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
-    }
 
 private Q_SLOTS:
     void init()
     {
-        m_tree = std::make_unique<TestTree>(QStringList{u"a/b/"_s, u"a/leaf/"_s, u"a/pack.zip=PK"_s,
-                                                        u"a/m.ZIP=PK"_s, u"a/c.tar.gz=x"_s, u"a/note.txt=t"_s,
-                                                        u"a/dir.zip/"_s, u"a/link.zip->pack.zip"_s});
-        QVERIFY(m_tree->IsValid());
-        m_host = std::make_unique<RecordingTreeHost>();
-        m_view = std::make_unique<CSlTreeView>(*m_host);
-        m_view->resize(400, 600);
-        m_view->show();
-        m_view->InitialUpdate({});
+        QVERIFY(OpenTree({u"a/b/"_s, u"a/leaf/"_s, u"a/pack.zip=PK"_s, u"a/m.ZIP=PK"_s, u"a/c.tar.gz=x"_s,
+                          u"a/note.txt=t"_s, u"a/dir.zip/"_s, u"a/link.zip->pack.zip"_s}));
     }
-    void cleanup()
-    {
-        m_view.reset();
-        m_host.reset();
-        m_tree.reset();
-    }
+    void cleanup() { CloseTree(); }
 
     // The archive becomes a child of its folder, after the folders, and is listed by path.
     void locatingArchiveInsertsIt()
     {
-        Locate(u"a/pack.zip"_s);
+        QVERIFY(Locate(u"a/pack.zip"_s));
         QVERIFY(m_host->Calls(u"ShowError:"_s).isEmpty());
         QCOMPARE(m_view->SelectedPath(), P(u"a/pack.zip"_s));
         QCOMPARE(ChildNames(*m_view->TreeModel(), P(u"a"_s)),
@@ -60,15 +33,15 @@ private Q_SLOTS:
         QVERIFY(m_host->calls.contains(u"SetCurrentFolder:"_s + P(u"a/pack.zip"_s)));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(u"a/pack.zip"_s) + u" (by path)"_s);
         // Located again, the same item is taken, not a second one.
-        Locate(u"a/pack.zip"_s);
+        QVERIFY(Locate(u"a/pack.zip"_s));
         QCOMPARE(ChildNames(*m_view->TreeModel(), P(u"a"_s)).count(u"pack.zip"_s), 1);
         // Leaving and clicking it again lists it again.
-        Locate(u"a/b"_s);
+        QVERIFY(Locate(u"a/b"_s));
         m_host->calls.clear();
         m_view->setCurrentIndex(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"a/pack.zip"_s) + u" (by path)"_s});
         // Deleted meanwhile: clicking it removes the item and shows its folder.
-        Locate(u"a/b"_s);
+        QVERIFY(Locate(u"a/b"_s));
         QVERIFY(QFile::remove(P(u"a/pack.zip"_s)));
         m_host->calls.clear();
         m_view->setCurrentIndex(m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))));
@@ -80,7 +53,7 @@ private Q_SLOTS:
     // A path inside the archive: the archive is selected and the list shows that folder of it.
     void pathInsideArchive()
     {
-        Locate(u"a/pack.zip/sub/deeper"_s);
+        QVERIFY(Locate(u"a/pack.zip/sub/deeper"_s));
         QVERIFY(m_host->Calls(u"ShowError:"_s).isEmpty());
         QCOMPARE(m_view->SelectedPath(), P(u"a/pack.zip"_s));
         QCOMPARE(m_host->Calls(u"ListFolder:"_s),
@@ -99,7 +72,7 @@ private Q_SLOTS:
     void notArchives()
     {
         QFETCH(QString, target);
-        Locate(target);
+        QVERIFY(Locate(target));
         QCOMPARE(m_host->Calls(u"ShowError:"_s).size(), 1);
         QVERIFY(!ChildNames(*m_view->TreeModel(), P(u"a"_s)).contains(target.mid(2)));
     }
@@ -107,7 +80,7 @@ private Q_SLOTS:
     // A folder made later goes before the archive items.
     void newFolderGoesBeforeArchives()
     {
-        Locate(u"a/pack.zip"_s);
+        QVERIFY(Locate(u"a/pack.zip"_s));
         m_tree->MakeDir(u"a/zz"_s);
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(*m_view->TreeModel(), P(u"a"_s)),
                                   (QStringList{u"b"_s, u"dir.zip"_s, u"leaf"_s, u"zz"_s, u"pack.zip"_s}), 5000);
@@ -116,7 +89,7 @@ private Q_SLOTS:
     // A double click on an archive item puts every archive of its folder beside it, by name.
     void doubleClickShowsAllArchives()
     {
-        Locate(u"a/pack.zip"_s);
+        QVERIFY(Locate(u"a/pack.zip"_s));
         const QModelIndex index = m_view->TreeModel()->IndexOf(FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s)));
         const QRect rect = m_view->visualRect(index);
         // A press and release come first, as a user's double click has them.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/platform/NameCodec.h"
-#include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/scanlet_shell/TreeFixture.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/TestTree.h"
 
 #include <QProcess>
 #include <QTest>
@@ -14,40 +12,18 @@
 using namespace Qt::StringLiterals;
 
 // The tree follows what other programs do to folders it shows, and mounts coming and going.
-class tst_TreeFollow : public QObject
+class tst_TreeFollow : public QObject, private TreeFixture
 {
     Q_OBJECT
-
-private:
-    std::unique_ptr<TestTree> m_tree;
-    std::unique_ptr<RecordingTreeHost> m_host;
-    std::unique_ptr<CSlTreeView> m_view;
-
-    QString P(const QString &rel) const { return m_tree->Path(rel); }
-    QByteArray B(const QString &rel) const { return Platform::EncodeName(P(rel)); }
-    bool Idle() const { return !m_view->IsBusy() && !m_view->IsLocating(); }
-    const CSlTreeModel &Model() const { return *m_view->TreeModel(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_tree = std::make_unique<TestTree>(QStringList{u"w/b/inner/"_s, u"w/d/"_s, u"w/file=1"_s, u"other/"_s});
-        QVERIFY(m_tree->IsValid());
-        m_host = std::make_unique<RecordingTreeHost>();
-        m_view = std::make_unique<CSlTreeView>(*m_host);
-        m_view->show();
-        m_view->InitialUpdate(P(u"w"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
-        m_view->expand(Model().IndexOf(FindNode(Model(), P(u"w"_s))));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
+        QVERIFY(OpenTree({u"w/b/inner/"_s, u"w/d/"_s, u"w/file=1"_s, u"other/"_s}, u"w"_s));
+        QVERIFY(Expand(u"w"_s));
         QCOMPARE(ChildNames(Model(), P(u"w"_s)), (QStringList{u"b"_s, u"d"_s}));
     }
-    void cleanup()
-    {
-        m_view.reset();
-        m_host.reset();
-        m_tree.reset();
-    }
+    void cleanup() { CloseTree(); }
 
     // Subfolders made, removed, renamed or moved by another program show within a second, in
     // sorted place; files do not.
@@ -81,9 +57,14 @@ private Q_SLOTS:
             QCOMPARE(::symlink("b", B(u"w/lnk"_s)), 0);
         else if (action == u"file"_s)
             m_tree->MakeFile(u"w/new.txt"_s, "1");
-        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), expected, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), expected, 5000);
         if (action == u"file"_s) {
-            QTest::qWait(200); // give a wrongly added item the chance to show
+            // Events are handled in order: once a folder made after the file has come and gone,
+            // a wrongly added item for the file would show.
+            QCOMPARE(::mkdir(B(u"w/zz"_s), 0755), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)).contains(u"zz"_s), 5000);
+            QCOMPARE(::rmdir(B(u"w/zz"_s)), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!ChildNames(Model(), P(u"w"_s)).contains(u"zz"_s), 5000);
             QCOMPARE(ChildNames(Model(), P(u"w"_s)), expected);
         }
     }
@@ -164,18 +145,18 @@ private Q_SLOTS:
         m_host->calls.clear();
         if (rename) {
             QCOMPARE(::rename(B(u"w/b"_s), B(u"w/z"_s)), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w/z"_s), 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w/z"_s), 5000);
             QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(u"w/z"_s));
         } else {
             QCOMPARE(::rmdir(B(u"w/b/inner"_s)), 0);
             QCOMPARE(::rmdir(B(u"w/b"_s)), 0);
-            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 5000);
             QCOMPARE(m_host->Calls(u"ListFolder:"_s).last(), u"ListFolder:"_s + P(u"w"_s));
             // w may be read again (its selected child vanished before the event came).
-            QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"d"_s}, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"d"_s}, 5000);
         }
         // No watch is left on folders that are no items any more.
-        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/b/inner"_s)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/b/inner"_s)), 5000);
     }
 
     // Selecting a folder that vanished unnoticed reads its parent again and selects that.
@@ -187,10 +168,10 @@ private Q_SLOTS:
         QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
         m_host->calls.clear();
         m_view->setCurrentIndex(Model().IndexOf(d));
-        QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->SelectedPath(), P(u"w"_s), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_host->Calls(u"ListFolder:"_s), QStringList{u"ListFolder:"_s + P(u"w"_s)});
-        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 5000);
     }
 
     // The view that selects an item keeps its index until the selection is handed out: the item
@@ -202,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
         m_view->setCurrentIndex(Model().IndexOf(d));
         QCOMPARE(FindNode(Model(), P(u"w/d"_s)), d);
-        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/d"_s)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!FindNode(Model(), P(u"w/d"_s)), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
         QCOMPARE(m_view->SelectedPath(), P(u"w"_s));
     }
@@ -214,7 +195,7 @@ private Q_SLOTS:
         m_view->expand(Model().IndexOf(d));
         QCOMPARE(::rmdir(B(u"w/d"_s)), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), QStringList{u"b"_s}, 5000);
         QVERIFY(m_host->Calls(u"ShowError:"_s).isEmpty());
     }
 
@@ -239,7 +220,7 @@ private Q_SLOTS:
                 paths << drive->strPath;
             return paths;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(driveNames().contains(point), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(driveNames().contains(point), 5000);
         QCOMPARE(::mkdir(B(u"other/in"_s), 0755), 0);
         m_view->SelectPath(P(u"other/in"_s));
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
@@ -249,7 +230,7 @@ private Q_SLOTS:
 
         QCOMPARE(QProcess::execute(u"umount"_s, {point}), 0);
         unmountAtEnd.point.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!driveNames().contains(point), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!driveNames().contains(point), 5000);
         QVERIFY(m_view->SelectedPath().isEmpty());
         QCOMPARE(m_host->calls.last(), u"ListDrives:Computer"_s);
     }

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PrintfText.h"
-#include "common/platform/NameCodec.h"
 #include "scanlet/list/SlStrings.h"
-#include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/scanlet_shell/TreeFixture.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/TestTree.h"
 
 #include <QTest>
 #include <linux/magic.h>
@@ -15,17 +13,11 @@
 using namespace Qt::StringLiterals;
 
 // Locating paths, selecting items and the commands the frame sends to the tree.
-class tst_TreeLocate : public QObject
+class tst_TreeLocate : public QObject, private TreeFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestTree> m_tree;
-    std::unique_ptr<RecordingTreeHost> m_host;
-    std::unique_ptr<CSlTreeView> m_view;
-
-    QString P(const QString &rel) const { return m_tree->Path(rel); }
-    bool Idle() const { return !m_view->IsBusy() && !m_view->IsLocating(); }
     QString NotFoundText(const QString &path) const
     {
         return u"ShowError:"_s + FormatPrintf(LoadSlString(IDS_SL_NOT_FOUND), {path});
@@ -34,21 +26,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_tree = std::make_unique<TestTree>(QStringList{u"a/b/c/d/"_s, u"a/b/c2/"_s, u"a/leaf/"_s, u"a/f.txt=1"_s,
-                                                        u"x/"_s, u"a/loop->.."_s});
-        QVERIFY(m_tree->IsValid());
-        m_host = std::make_unique<RecordingTreeHost>();
-        m_view = std::make_unique<CSlTreeView>(*m_host);
-        m_view->resize(400, 600);
-        m_view->show();
-        m_view->InitialUpdate({});
+        QVERIFY(OpenTree({u"a/b/c/d/"_s, u"a/b/c2/"_s, u"a/leaf/"_s, u"a/f.txt=1"_s, u"x/"_s, u"a/loop->.."_s}));
     }
-    void cleanup()
-    {
-        m_view.reset();
-        m_host.reset();
-        m_tree.reset();
-    }
+    void cleanup() { CloseTree(); }
 
     // The start folder is located at once; each level is read and opened on the way, and the
     // found folder is shown by the frame and the list.

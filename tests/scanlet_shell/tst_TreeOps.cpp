@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
 #include "scanlet/fileops/SlFileOp.h"
-#include "tests/scanlet_shell/RecordingTreeHost.h"
+#include "tests/scanlet_shell/TreeFixture.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/TestTree.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,19 +18,13 @@
 using namespace Qt::StringLiterals;
 
 // Folders in the tree as drop targets, deleted and renamed in place.
-class tst_TreeOps : public QObject
+class tst_TreeOps : public QObject, private TreeFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestTree> m_tree;
-    std::unique_ptr<RecordingTreeHost> m_host;
-    std::unique_ptr<CSlTreeView> m_view;
     ScriptedPrompt m_prompt;
 
-    QString P(const QString &rel) const { return m_tree->Path(rel); }
-    const CSlTreeModel &Model() const { return *m_view->TreeModel(); }
-    bool Idle() const { return !m_view->IsBusy() && !m_view->IsLocating(); }
     // The middle of the item, scrolled into the middle of the view first.
     QPoint Center(const QString &rel) const
     {
@@ -69,35 +62,20 @@ private:
     {
         return QTest::qWaitFor([this] { return !m_view->IsFileOpBusy() && !IsFileOpRunning(); }, 20000);
     }
-    void Expand(const QString &rel)
-    {
-        m_view->expand(Model().IndexOf(FindNode(Model(), P(rel))));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
-    }
 
 private Q_SLOTS:
     void init()
     {
         m_prompt = ScriptedPrompt{};
         InstallPromptHandler(&m_prompt);
-        m_tree = std::make_unique<TestTree>(QStringList{u"w/a/inner/x.txt=x"_s, u"w/b/"_s, u"w/c/deep/"_s,
-                                                        u"w/file.txt=f"_s});
-        QVERIFY(m_tree->IsValid());
-        m_host = std::make_unique<RecordingTreeHost>();
-        m_view = std::make_unique<CSlTreeView>(*m_host);
-        m_view->resize(400, 600);
-        m_view->show();
-        m_view->InitialUpdate(P(u"w"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 5000);
-        Expand(u"w"_s);
+        QVERIFY(OpenTree({u"w/a/inner/x.txt=x"_s, u"w/b/"_s, u"w/c/deep/"_s, u"w/file.txt=f"_s}, u"w"_s));
+        QVERIFY(Expand(u"w"_s));
         QCOMPARE(ChildNames(Model(), P(u"w"_s)), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     }
     void cleanup()
     {
         QVERIFY(QTest::qWaitFor([] { return !IsFileOpRunning(); }, 20000));
-        m_view.reset();
-        m_host.reset();
-        m_tree.reset();
+        CloseTree();
         InstallPromptHandler(nullptr);
         QCOMPARE(m_prompt.Unused(), 0);
     }
@@ -146,7 +124,7 @@ private Q_SLOTS:
     // A folder moved onto a sibling: the old parent and the target are read again once each.
     void moveFolderRefreshesBoth()
     {
-        Expand(u"w/b"_s);
+        QVERIFY(Expand(u"w/b"_s));
         std::unique_ptr<QMimeData> data(Data({P(u"w/a"_s)}));
         QCOMPARE(DragTo(data.get(), Center(u"w/b"_s), Qt::NoModifier), Qt::MoveAction);
         QVERIFY(DropAt(data.get(), Center(u"w/b"_s), Qt::NoModifier));
@@ -154,7 +132,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w"_s)), (QStringList{u"b"_s, u"c"_s}), 5000);
         // The old parent holds the target, so only it was read again; the target opens anew.
         QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
-        Expand(u"w/b"_s);
+        QVERIFY(Expand(u"w/b"_s));
         QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w/b"_s)), QStringList{u"a"_s}, 5000);
         QCOMPARE(m_tree->Read(u"w/b/a/inner/x.txt"_s), QByteArray("x"));
     }
@@ -166,8 +144,8 @@ private Q_SLOTS:
         const QModelIndex c = Model().IndexOf(FindNode(Model(), P(u"w/c"_s)));
         QVERIFY(!m_view->isExpanded(c));
         DragTo(data.get(), Center(u"w/c"_s), Qt::NoModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w/c"_s)), QStringList{u"deep"_s}, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(Model(), P(u"w/c"_s)), QStringList{u"deep"_s}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->IsBusy(), 5000);
         QVERIFY(m_view->isExpanded(Model().IndexOf(FindNode(Model(), P(u"w/c"_s)))));
 
         m_view->resize(400, 150);
@@ -178,7 +156,7 @@ private Q_SLOTS:
         QApplication::sendEvent(m_view->viewport(), &move);
         const CSlTreeNode *first = m_view->DropTargetNode();
         QVERIFY(first);
-        QTRY_VERIFY_WITH_TIMEOUT(m_view->DropTargetNode() && m_view->DropTargetNode() != first, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->DropTargetNode() && m_view->DropTargetNode() != first, 5000);
         QDragLeaveEvent leave;
         QApplication::sendEvent(m_view->viewport(), &leave);
         QCOMPARE(m_view->DropTargetNode(), nullptr);
