@@ -46,6 +46,8 @@ CSlListThumbs::CSlListThumbs(CSlListView &view)
     }
     // A run never outlives its listing.
     connect(&view, &CSlListView::ListingStarted, m_pLoader, &CSlThumbLoader::Stop);
+    connect(&view, &CSlListView::ListingArrived, this,
+            [this](SlListResult &result) { m_aOwnIconEntries = std::move(result.aOwnIconEntries); });
     connect(&view, &CSlListView::ListingShown, this, [this] { StartLoader(); });
     connect(&view, &CSlListView::ThumbnailModeChanged, this, &CSlListThumbs::OnModeChanged);
 }
@@ -88,8 +90,15 @@ void CSlListThumbs::StartLoader(bool screenOnly)
     if (!screenOnly) {
         m_aTiled.clear();
         m_bTilesDropped = false;
-        job.aRows.assign(order.begin(), order.end());
         job.aKnown = ReuseThumbnails();
+        // Without thumbnails only a few entries can have an image of their own: no queue over
+        // a million rows on this thread.
+        if (job.bThumbnails)
+            job.aRows.assign(order.begin(), order.end());
+        else
+            job.aRows = m_aOwnIconEntries;
+        if (job.aRows.empty())
+            return;
     } else {
         // Pictures were dropped: the screen and a screen's height on each side are served.
         const std::vector<qint32> screen = VisibleEntries();
