@@ -144,6 +144,26 @@ int CompareNamesNatural(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
+void AppendNaturalKey(QStringView name, std::u16string &key)
+{
+    // A digit run becomes '0' (any digit compares with any other unit as '0' does, since no
+    // other unit lies between the digits), then its count of significant digits plus one, then
+    // those digits: equal runs compare equal, a longer one is the greater number.
+    const char16_t *text = name.utf16();
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size;) {
+        if (!IsDigit(text[i])) {
+            key += FoldAscii(text[i++]);
+            continue;
+        }
+        qsizetype begin = 0, length = 0;
+        DigitRun(text, size, i, begin, length);
+        key += u'0';
+        key += char16_t(std::min<qsizetype>(length + 1, 0xffff));
+        key.append(reinterpret_cast<const char16_t *>(text + begin), size_t(length));
+    }
+}
+
 int CFindData::SortCompare(const CFindData &a, const CFindData &b) const
 {
     if (const int primary = ComparePrimary(a, b))

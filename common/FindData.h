@@ -5,6 +5,7 @@
 #include "common/platform/FileSystem.h"
 
 #include <QString>
+#include <string>
 
 // Bit 31 of the attribute word is never a file attribute; callers use it as their own mark.
 constexpr quint32 ATTR_MARK = 0x80000000;
@@ -37,6 +38,11 @@ int CompareNames(QStringView a, QStringView b);
 int CompareNaturalNoCase(QStringView a, QStringView b);
 // CompareNaturalNoCase, then by exact code units: a total order.
 int CompareNamesNatural(QStringView a, QStringView b);
+// Appends to key a form of name whose plain unit-by-unit order (a shorter key first when one
+// is the start of the other) is the order of CompareNaturalNoCase, but for names that it only
+// tells apart in its last step (equal keys: compare the names with CompareNaturalNoCase).
+// Sorting many names by their keys spares parsing digit runs in every comparison.
+void AppendNaturalKey(QStringView name, std::u16string &key);
 
 // One entry of a folder listing.
 class CFindData : public CSortObject<CFindData>

@@ -268,6 +268,16 @@ void CFindFiles::TakeEntries(CFindFiles &other, bool (*take)(const CFindData &))
     other.m_pSortHead = nullptr;
 }
 
+void CFindFiles::CopyEntries(const CFindFiles &other, qsizetype room)
+{
+    Reset();
+    m_aData.reserve(std::max(size_t(room), other.m_aData.size()));
+    m_aData.assign(other.m_aData.begin(), other.m_aData.end());
+    m_strPath = other.m_strPath;
+    m_hConnect = other.m_hConnect;
+    m_nFlags = other.m_nFlags;
+}
+
 Platform::FindHandle CFindFiles::DoFindFirst(const QString &pattern, quintptr connection,
                                              Platform::FindRecord &record)
 {

@@ -73,6 +73,12 @@ public:
     void TakeEntries(CFindFiles &other, bool (*take)(const CFindData &) = nullptr);
     // Room for count entries without moving the array (address space only until used).
     void Reserve(qsizetype count) { m_aData.reserve(size_t(count)); }
+    // Entries the array holds without moving.
+    qsizetype Capacity() const { return qsizetype(m_aData.capacity()); }
+    // Makes this array a copy of other's entries, folder and flags, with room for at least room
+    // entries. Only reads other, so other threads may read it meanwhile (none may change it):
+    // a growing listing gets its bigger array made off the thread that shows it.
+    void CopyEntries(const CFindFiles &other, qsizetype room);
 
     qsizetype GetCount() const { return qsizetype(m_aData.size()); }
     bool IsEmpty() const { return m_aData.empty(); }

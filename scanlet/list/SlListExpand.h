@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerMailbox.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CSlExpandListing;
 class CSlFindFiles;
@@ -34,12 +37,21 @@ public:
 
 private:
     void OnBatch(const std::shared_ptr<SlExpandBatch> &batch);
+    void TakePart(const SlExpandBatch &batch);
+    // The listing is full: a bigger copy is made on a worker while the parts wait, so the UI
+    // thread never moves the whole listing.
+    void StartGrow();
+    void OnGrown(const std::shared_ptr<CSlFindFiles> &grown);
+    void DropGrow();
     void End();
     void StopWalk();
 
     IListFeatureHost &m_view;
     CSlExpandListing *m_pWalk = nullptr;
     std::shared_ptr<CSlFindFiles> m_pList; // the growing expanded listing; none when done
+    std::vector<std::shared_ptr<SlExpandBatch>> m_aWaiting; // parts that came while it grows
+    bool m_bGrowing = false;
+    CWorkerMailbox m_growMailbox{this};
     QString m_strPrefix;
     quint64 m_nGeneration = 0;
     bool m_bOn = false;

@@ -65,6 +65,13 @@ CSlListModel::CSlListModel(QObject *parent)
 
 CSlListModel::~CSlListModel() = default;
 
+void CSlListModel::ReplaceListing(std::shared_ptr<const CSlFindFiles> list)
+{
+    if (g_fileList && g_fileList->GetCount() > RELEASE_ON_THREAD_MIN)
+        std::thread([old = std::move(g_fileList)]() mutable { old.reset(); }).detach();
+    g_fileList = std::move(list);
+}
+
 void CSlListModel::ReleaseListing()
 {
     m_pSniffer->Abandon();

@@ -44,6 +44,9 @@ public:
     // Expand Subfolders: the owner appended entries to the end of g_fileList; they become rows
     // in listing order.
     void AppendListingRows();
+    // Expand Subfolders: the same entries at the same indexes, copied into a list with more
+    // room; the rows stay as they are. The old list is freed off this thread.
+    void ReplaceListing(std::shared_ptr<const CSlFindFiles> list);
     // Folder sizes: the Use column's text of an entry (by its index in g_fileList).
     using UseTextFn = std::function<QString(qint64 entryIndex)>;
     void SetUseText(UseTextFn fn) { m_fnUseText = std::move(fn); }

@@ -51,6 +51,8 @@ CSlListThumbs::CSlListThumbs(CSlListView &view, IListFeatureHost &host)
     m_pArchiveThumbs = new CSlArchiveThumbs(this);
     connect(m_pArchiveThumbs, &CSlArchiveThumbs::Loaded, this, &CSlListThumbs::OnLoaded);
     connect(&view, &CSlListView::ListingStarted, m_pArchiveThumbs, &CSlArchiveThumbs::Stop);
+    connect(&view, &CSlListView::ListingArrived, this,
+            [this](SlListResult &result) { m_aOwnIconEntries = std::move(result.aOwnIconEntries); });
     connect(&view, &CSlListView::ListingShown, this, [this] { StartLoader(); });
     connect(&view, &CSlListView::ThumbnailModeChanged, this, &CSlListThumbs::OnModeChanged);
 }
@@ -97,8 +99,15 @@ void CSlListThumbs::StartLoader(bool screenOnly)
     if (!screenOnly) {
         m_aTiled.clear();
         m_bTilesDropped = false;
-        job.aRows.assign(order.begin(), order.end());
         job.aKnown = ReuseThumbnails();
+        // Without thumbnails only a few entries can have an image of their own: no queue over
+        // a million rows on this thread.
+        if (job.bThumbnails)
+            job.aRows.assign(order.begin(), order.end());
+        else
+            job.aRows = m_aOwnIconEntries;
+        if (job.aRows.empty())
+            return;
     } else {
         // Pictures were dropped: the screen and a screen's height on each side are served.
         const std::vector<qint32> screen = VisibleEntries();
@@ -137,8 +146,8 @@ void CSlListThumbs::StartArchiveThumbs()
     }
     if (job.aEntries.empty())
         return;
-    job.nGeneration = m_view.m_nGeneration;
-    job.background = m_view.palette().color(QPalette::Base);
+    job.nGeneration = m_view.Generation();
+    job.background = m_view.Widget()->palette().color(QPalette::Base);
     m_pArchiveThumbs->Start(std::move(job));
 }
 

@@ -61,5 +61,8 @@ private:
     QHash<QString, ThumbMemo> m_thumbMemo;
     QString m_strMemoFolder;
     std::vector<qint32> m_aTiled;  // entries showing a picture of their own
+    // The listing's entries that may name an icon of their own (the loader's whole work
+    // outside thumbnail mode), as the listing worker found them.
+    std::vector<qint32> m_aOwnIconEntries;
     bool m_bTilesDropped = false;  // some were dropped: scrolling may need them again
 };

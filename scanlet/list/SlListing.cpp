@@ -10,6 +10,7 @@
 
 #include <QMimeDatabase>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -36,6 +37,26 @@ QString FreeSpaceText(const QString &folder)
     return root + u' ' + freeText + LoadSlString(IDS_SL_FREE_SUFFIX);
 }
 
+constexpr qint64 MIN_DIRENT_BYTES = 16;
+constexpr qsizetype MAX_ROOM_HINT = qsizetype(1) << 22;
+
+// Room for the entries of folder as its own size suggests (tmpfs counts 20 bytes an entry,
+// ext4 and xfs at least 12 plus the name), so a large folder is read into its array without
+// moving it as it grows. Too much costs address space only: untouched room is never resident.
+qsizetype RoomFor(const QString &folder)
+{
+    Platform::FindRecord record;
+    if (!Platform::GetFileInfo(folder, record) || !(record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return qsizetype(std::min<quint64>(record.nFileSize / MIN_DIRENT_BYTES, MAX_ROOM_HINT));
+}
+
+// Only a desktop entry names an icon of its own; the loader checks the rest.
+bool MayNameOwnIcon(const CFindData &entry)
+{
+    return !entry.IsDirectory() && entry.GetNameView().endsWith(u".desktop");
+}
+
 void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &restart,
                     SlListResult &result)
 {
@@ -49,10 +70,12 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     list->m_mask = request.mask;
     list->m_bHideDotFiles = request.bHideDotFiles;
     result.strFolder = request.strPath;
-    if (request.bArchive)
+    if (request.bArchive) {
         result.bOk = list->ListFolder(request.strArchivePath, 0, FF_FILES | FF_DIRS | FF_RAW, &restart);
-    else
+    } else {
+        list->Reserve(RoomFor(request.strPath));
         result.bOk = list->ListFolder(request.strPath, 0, FF_FILES | FF_DIRS, &restart);
+    }
     if (!result.bOk) {
         result.nError = Platform::GetLastError();
         result.strErrorText = list->ArchiveError();
@@ -60,7 +83,10 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
     }
     if (restart.load())
         return;
-    list->ShrinkToFit(); // the listing is kept while it is shown
+    // The listing is kept while it is shown: a folder far smaller than its size said (ext4
+    // never shrinks a folder) gives its room back; that copy is small.
+    if (list->GetCount() < list->Capacity() / 4)
+        list->ShrinkToFit();
     for (const CFindData &entry : *list)
         if (!entry.IsDirectory())
             result.nFileBytes += entry.m_nFileSize;
@@ -69,6 +95,9 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
         result.nFolderKB = request.pFolderSums->ApplyTo(*list, result.aUseTexts, result.aUsePercents);
     result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection,
                              request.pFolderSums ? &result.aUsePercents : nullptr);
+    for (quint32 entry : result.aOrder)
+        if (MayNameOwnIcon(list->GetAt(entry)))
+            result.aOwnIconEntries.push_back(qint32(entry));
     result.aShellInfo.resize(size_t(list->GetCount()));
     result.nSortColumnKey = request.nSortColumnKey;
     result.bDirection = request.bDirection;

@@ -22,6 +22,9 @@ struct SlListResult {
     std::shared_ptr<const CSlFindFiles> pList;
     SlRowOrder aOrder;
     std::vector<ShellInfo> aShellInfo; // one empty record per entry
+    // Entries that may name an image of their own outside thumbnail mode (desktop entries), in
+    // row order: all the icon loader has to look at there.
+    std::vector<qint32> aOwnIconEntries;
     int nSortColumnKey = 0;       // the sort aOrder follows
     bool bDirection = false;
     quint64 nFileBytes = 0;       // all files together, for the status total

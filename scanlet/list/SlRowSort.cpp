@@ -6,6 +6,48 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The natural-order keys of all names, one buffer for the lot: a name order compares keys
+// unit by unit instead of parsing both names' digit runs in each of its n log n comparisons.
+class CNameKeys
+{
+public:
+    explicit CNameKeys(const CFindFiles &list)
+    {
+        m_aStart.reserve(size_t(list.GetCount()) + 1);
+        size_t units = 0;
+        for (const CFindData &entry : list)
+            units += size_t(entry.GetNameView().size()) + 1;
+        m_strKeys.reserve(units); // a key is about as long as its name
+        for (const CFindData &entry : list) {
+            m_aStart.push_back(quint32(m_strKeys.size()));
+            AppendNaturalKey(entry.GetNameView(), m_strKeys);
+        }
+        m_aStart.push_back(quint32(m_strKeys.size()));
+    }
+    // CompareNaturalNoCase of the two entries' names.
+    int Compare(const CFindFiles &list, quint32 a, quint32 b) const
+    {
+        if (const int byKey = Key(a).compare(Key(b)))
+            return byKey;
+        return CompareNaturalNoCase(list.GetAt(a).GetNameView(), list.GetAt(b).GetNameView());
+    }
+
+private:
+    std::u16string_view Key(quint32 entry) const
+    {
+        return std::u16string_view(m_strKeys).substr(m_aStart[entry], m_aStart[entry + 1] - m_aStart[entry]);
+    }
+
+    std::u16string m_strKeys;
+    std::vector<quint32> m_aStart;
+};
+
+} // namespace
 
 SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, const SlUseValues *use)
 {
@@ -17,6 +59,18 @@ SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, c
     g_bSortNaturalNames = true;
     const bool byUse = columnKey == CK_USE && use && use->size() == order.size();
     const bool hasOrder = column.nSortKey != 0 || byUse;
+    if (column.nSortKey == SORT_NAME && !byUse) {
+        const CNameKeys keys(list);
+        const bool descending = g_bSortDescending;
+        std::stable_sort(order.begin(), order.end(), [&](quint32 ia, quint32 ib) {
+            const bool folderA = list.GetAt(ia).IsDirectory();
+            if (folderA != list.GetAt(ib).IsDirectory())
+                return folderA;
+            const int byName = keys.Compare(list, ia, ib);
+            return descending ? byName > 0 : byName < 0;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [&](quint32 ia, quint32 ib) {
         const CFindData &a = list.GetAt(ia);
         const CFindData &b = list.GetAt(ib);

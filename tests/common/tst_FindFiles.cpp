@@ -305,6 +305,29 @@ private Q_SLOTS:
         QCOMPARE(Names(list), QStringList({u"a.txt"_s}));
     }
 
+    // A growing listing gets its bigger array as a copy: the same entries, paths and prefixes,
+    // the room asked for, and the original untouched.
+    void copyEntriesKeepsTheListingWithMoreRoom()
+    {
+        TestTree tree({u"top/a.txt=1"_s, u"top/a-rather-long-name.txt=22"_s, u"top/sub/b.txt=333"_s});
+        const QString top = tree.Path(u"top"_s);
+        CFTPFindFiles list;
+        QVERIFY(list.ListFolder(top, 0, FF_FILES));
+        list.m_strSubPath = u"sub"_s;
+        QVERIFY(list.ListFolder(top, 0, FF_FILES));
+        CFTPFindFiles grown;
+        grown.CopyEntries(list, 100);
+        QVERIFY(grown.Capacity() >= 100);
+        QCOMPARE(grown.GetCount(), 3);
+        QCOMPARE(grown.GetPath(), top);
+        for (qsizetype i = 0; i < list.GetCount(); ++i) {
+            QCOMPARE(grown.GetFullPath(i), list.GetFullPath(i));
+            QCOMPARE(grown[i].m_nFileSize, list[i].m_nFileSize);
+        }
+        QCOMPARE(list.GetCount(), 3);
+        QCOMPARE(list.GetFullPath(2), tree.Path(u"top/sub/b.txt"_s));
+    }
+
     // Letters fold, names that differ only in case go in code unit order, and entries of a
     // gathered listing with the same name go by their sub-folder.
     void sortByNameReordersTheArray()

@@ -219,6 +219,30 @@ private Q_SLOTS:
         QCOMPARE(CompareNaturalNoCase(before, after) == 0, before.compare(after, Qt::CaseInsensitive) == 0);
     }
 
+    // The sort key of a name orders as CompareNaturalNoCase wherever the keys differ: every
+    // pair of short names over digits, letters of both cases and punctuation around them.
+    void naturalKeyKeepsTheOrder()
+    {
+        const QString units = u"aB019.!~"_s;
+        QStringList names{QString()};
+        for (int length = 1; length <= 3; ++length)
+            for (const QString &shorter : QStringList(names))
+                if (shorter.size() == length - 1)
+                    for (QChar unit : units)
+                        names.append(shorter + unit);
+        std::vector<std::u16string> keys;
+        for (const QString &name : names) {
+            keys.emplace_back();
+            AppendNaturalKey(name, keys.back());
+        }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (qsizetype j = 0; j < names.size(); ++j) {
+                const int byKey = Sign(keys[size_t(i)].compare(keys[size_t(j)]));
+                if (byKey != 0 && byKey != Sign(CompareNaturalNoCase(names[i], names[j])))
+                    QFAIL(qPrintable(names[i] + u" / "_s + names[j]));
+            }
+    }
+
     void cleanup()
     {
         g_nSortKey = SORT_NAME;

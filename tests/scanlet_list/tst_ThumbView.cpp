@@ -317,6 +317,22 @@ private Q_SLOTS:
         QCOMPARE(window.ImageOf(u"icon.png"_s), -1); // pictures are thumbnails, shown in that mode only
     }
 
+    void noLoaderRunWithoutThumbnailsOrDesktopEntries()
+    {
+        // Outside thumbnail mode only desktop entries name an image of their own: a listing
+        // without any starts no run (a million rows would be queued on the UI thread).
+        TestTree tree({u"a.txt=x"_s, u"b.png=y"_s, u"sub/"_s});
+        for (int viewStyle : {0, 1}) {
+            ThumbWindow window(tree, viewStyle);
+            bool runningWhenShown = true;
+            QObject::connect(window.view.get(), &CSlListView::ListingDone, window.view.get(),
+                             [&] { runningWhenShown = window.view->Thumbs()->Loader()->IsRunning(); });
+            QVERIFY(window.Show(tree.Root()));
+            QCOMPARE(window.Names().size(), 3);
+            QVERIFY(!runningWhenShown);
+        }
+    }
+
     void newListingStopsTheLoader()
     {
         TestTree tree({u"empty/plain.txt=x"_s, u"empty/more/"_s});
