@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void unchangedStoreIsNotWritten();
     void unforcedWriteChangesOnlyItsLines_data();
     void unforcedWriteChangesOnlyItsLines();
+    void writeLockIsSharedWithQLockFile();
 
 private:
     std::unique_ptr<CSettingsProfileStore> Open(const QString &backend) const;
@@ -394,6 +397,29 @@ void tst_ProfileStore::unforcedWriteChangesOnlyItsLines()
     QCOMPARE(tree.Mode(u"ferrow.ini"_s), 0640u);
     if (QTest::currentDataTag() != QByteArray("control character"))
         QVERIFY(tree.Read(u"ferrow.ini"_s).startsWith(original.left(original.indexOf("Report="))));
+}
+
+// The write lock excludes QLockFile users of the same file both ways, and a lock its writer
+// left behind when it died does not keep the store from being written.
+void tst_ProfileStore::writeLockIsSharedWithQLockFile()
+{
+    TestTree tree;
+    const QString path = tree.Path(u"ferrow.ini"_s);
+    const QString lockPath = path + u".write.lock"_s;
+    tree.MakeFile(u"ferrow.ini"_s, "[Settings]\nNum=1\n");
+    auto store = CSettingsProfileStore::OpenIniFile(path);
+    QVERIFY(store->LockWrites());
+    QLockFile other(lockPath);
+    QVERIFY(!other.tryLock(0));
+    store->UnlockWrites();
+    QVERIFY(!QFile::exists(lockPath));
+
+    // Left by a process that is gone (a pid above the kernel's limit is nobody's).
+    tree.MakeFile(u"ferrow.ini.write.lock"_s, "4194305\nferrow\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    store->WriteInt(u"Settings"_s, u"Num"_s, 7);
+    QVERIFY(store->SyncUnforced());
+    QCOMPARE(CSettingsProfileStore::OpenIniFile(path)->GetInt(u"Settings"_s, u"Num"_s, 0), 7);
+    QVERIFY(!QFile::exists(lockPath));
 }
 
 REGISTER_TEST(tst_ProfileStore)
