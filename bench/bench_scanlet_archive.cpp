@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the browser's archive listing and extraction, offscreen, for scanlet_archive.sh:
-//   bench_scanlet_archive list ARCHIVE            list the archive in the view, shown sorted, then exit
+//   bench_scanlet_archive list ARCHIVE            list the archive in the view, shown sorted, then exit;
+//                                                 prints the listing's own time
 //   bench_scanlet_archive extract ARCHIVE FOLDER  extract it into FOLDER (the worker's code, no window)
 //   bench_scanlet_archive entry ARCHIVE FOLDER NAME  extract the one entry NAME into FOLDER, as
 //                                                 opening it from the list does (no window)
@@ -64,8 +65,15 @@ int main(int argc, char **argv)
     view.show();
     app.processEvents();
 
-    if (mode == QLatin1String("list"))
-        return ShowAndWait(app, view, archive) && view.Model()->rowCount() > 0 ? 0 : 1;
+    if (mode == QLatin1String("list")) {
+        // The listing alone, without the program's start, for comparing with the work of a
+        // command-line lister.
+        QElapsedTimer clock;
+        clock.start();
+        const bool listed = ShowAndWait(app, view, archive);
+        std::printf("listed %d entries in %lld ms\n", view.Model()->rowCount(), clock.elapsed());
+        return listed && view.Model()->rowCount() > 0 ? 0 : 1;
+    }
 
     if (mode == QLatin1String("probe")) {
         GapProbe probe;

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# The browser's file operations against the usual tools, offscreen (A B A B ..., median of the
+# The browser's file operations against the usual tools, offscreen (A B, then B A, ..., median of the
 # per-pair ratios ours/theirs; both include their process start):
 #  - copy of a tree of 100,000 small files into an empty folder, against cp -a;
 #  - move of that tree to another file system (tmpfs at /dev/shm), against mv;
-#  - delete of that tree, against rm -rf;
+#  - delete of that tree, against rm -rf, on disk and on tmpfs;
 #  - copy of one 2 GiB file, against cp.
 # For each run of ours it also reports the counting pass's share of the time and the UI
 # thread's longest gap (a 5 ms timer) with the progress dialog open.
 # Usage: bench/scanlet_fileops.sh [ROUNDS] [WORKDIR]   (WORKDIR: a disk folder, not tmpfs)
+# ROWS="copy move delete delete-tmpfs big" picks rows (all by default); DRIVER=path runs another
+# build of bench_scanlet_fileops (an older one, for before and after).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 rounds=${1:-3}
 work=${2:-$bench_root/bench/out/scanlet_fileops}
 command -v bc >/dev/null || { echo "bench needs bc (apt-get install bc)"; exit 1; }
-build_bench_targets bench_scanlet_fileops
-driver="$bench_build/bench/bench_scanlet_fileops"
+rows=${ROWS:-copy move delete delete-tmpfs big}
+wanted() { [[ " $rows " == *" $1 "* ]]; }
+if [ -n "${DRIVER:-}" ]; then
+    driver=$DRIVER
+else
+    build_bench_targets bench_scanlet_fileops
+    driver="$bench_build/bench/bench_scanlet_fileops"
+fi
 export QT_QPA_PLATFORM=offscreen
 shm=$(mktemp -d /dev/shm/scanlet_fileops.XXXXXX)
 trap 'rm -rf "$shm" "$work/dst" "$work/victim"' EXIT
@@ -49,68 +57,82 @@ report() { # name ratios...
     : > "$work/reports"
 }
 fresh() { rm -rf "$work/dst" && mkdir -p "$work/dst"; sync; }
+# alternate ROUND: runs run_ours and run_theirs, ours first in odd rounds, theirs first in even
+# ones, so neither side always meets the caches the other left.
+alternate() {
+    if ours_first "$1"; then run_ours; run_theirs; else run_theirs; run_ours; fi
+}
 : > "$work/reports"
 
-echo "== copy of 100,000 small files, against cp -a"
-ratios=()
-for round in $(seq "$rounds"); do
-    if ours_first "$round"; then
-        fresh; ta=$(ours copy "$work/tree" "$work/dst")
-        fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
-    else
-        fresh; tb=$(timed cp -a "$work/tree" "$work/dst/")
-        fresh; ta=$(ours copy "$work/tree" "$work/dst")
-    fi
-    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-    echo "  ours ${ta}s  cp -a ${tb}s"
-done
-report copy "${ratios[@]}"
+if wanted copy; then
+    echo "== copy of 100,000 small files, against cp -a"
+    ratios=()
+    for i in $(seq "$rounds"); do
+        run_ours() { fresh; ta=$(ours copy "$work/tree" "$work/dst"); }
+        run_theirs() { fresh; tb=$(timed cp -a "$work/tree" "$work/dst/"); }
+        alternate "$i"
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  cp -a ${tb}s"
+    done
+    report copy "${ratios[@]}"
+fi
 
-echo "== move of 100,000 small files to tmpfs, against mv"
-ratios=()
-move_ours() {
-    rm -rf "$work/victim" "$shm/tree" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
-    ta=$(ours move "$work/victim" "$shm")
-}
-move_theirs() {
-    rm -rf "$work/victim" "$shm/tree" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
-    tb=$(timed mv "$work/victim" "$shm/")
-}
-for round in $(seq "$rounds"); do
-    if ours_first "$round"; then move_ours; move_theirs; else move_theirs; move_ours; fi
-    rm -rf "$shm/victim" "$shm/tree"
-    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-    echo "  ours ${ta}s  mv ${tb}s"
-done
-report move "${ratios[@]}"
+if wanted move; then
+    echo "== move of 100,000 small files to tmpfs, against mv"
+    ratios=()
+    for i in $(seq "$rounds"); do
+        run_ours() {
+            rm -rf "$work/victim" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
+            ta=$(ours move "$work/victim" "$shm")
+            rm -rf "$shm/victim"
+        }
+        run_theirs() {
+            rm -rf "$work/victim" "$shm/victim"; cp -a "$work/tree" "$work/victim"; sync
+            tb=$(timed mv "$work/victim" "$shm/")
+            rm -rf "$shm/victim"
+        }
+        alternate "$i"
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  mv ${tb}s"
+    done
+    report move "${ratios[@]}"
+fi
 
-echo "== delete of 100,000 small files, against rm -rf"
-ratios=()
-victim() { rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync; }
-for round in $(seq "$rounds"); do
-    if ours_first "$round"; then
-        victim; ta=$(ours delete "$work/victim")
-        victim; tb=$(timed rm -rf "$work/victim")
-    else
-        victim; tb=$(timed rm -rf "$work/victim")
-        victim; ta=$(ours delete "$work/victim")
-    fi
-    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-    echo "  ours ${ta}s  rm -rf ${tb}s"
-done
-report delete "${ratios[@]}"
+if wanted delete; then
+    echo "== delete of 100,000 small files, against rm -rf"
+    ratios=()
+    for i in $(seq "$rounds"); do
+        run_ours() { rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync; ta=$(ours delete "$work/victim"); }
+        run_theirs() { rm -rf "$work/victim"; cp -a "$work/tree" "$work/victim"; sync; tb=$(timed rm -rf "$work/victim"); }
+        alternate "$i"
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  rm -rf ${tb}s"
+    done
+    report delete "${ratios[@]}"
+fi
 
-echo "== copy of one 2 GiB file, against cp"
-ratios=()
-for round in $(seq "$rounds"); do
-    if ours_first "$round"; then
-        fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
-        fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
-    else
-        fresh; tb=$(timed cp "$work/big.bin" "$work/dst/")
-        fresh; ta=$(ours copy "$work/big.bin" "$work/dst")
-    fi
-    ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
-    echo "  ours ${ta}s  cp ${tb}s"
-done
-report "2 GiB copy" "${ratios[@]}"
+if wanted delete-tmpfs; then
+    echo "== delete of 100,000 small files on tmpfs, against rm -rf"
+    ratios=()
+    for i in $(seq "$rounds"); do
+        run_ours() { rm -rf "$shm/victim"; cp -a "$work/tree" "$shm/victim"; ta=$(ours delete "$shm/victim"); }
+        run_theirs() { rm -rf "$shm/victim"; cp -a "$work/tree" "$shm/victim"; tb=$(timed rm -rf "$shm/victim"); }
+        alternate "$i"
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  rm -rf ${tb}s"
+    done
+    report "delete on tmpfs" "${ratios[@]}"
+fi
+
+if wanted big; then
+    echo "== copy of one 2 GiB file, against cp"
+    ratios=()
+    for i in $(seq "$rounds"); do
+        run_ours() { fresh; ta=$(ours copy "$work/big.bin" "$work/dst"); }
+        run_theirs() { fresh; tb=$(timed cp "$work/big.bin" "$work/dst/"); }
+        alternate "$i"
+        ratios+=("$(echo "scale=4; $ta / $tb" | bc)")
+        echo "  ours ${ta}s  cp ${tb}s"
+    done
+    report "2 GiB copy" "${ratios[@]}"
+fi

@@ -3,9 +3,10 @@
 #  - opening the folder with an empty thumbnail cache: time until the first screen shows its
 #    pictures, until all 500 do, and the longest gap of a 5 ms timer on the UI thread;
 #  - the same against `convert -thumbnail 128x128` run over every photo (one process each,
-#    A B A B ..., median of the ratios ours/convert);
+#    A B, then B A, ..., median of the ratios ours/convert);
 #  - opening again with the cache warm.
 # Usage: bench/scanlet_thumbs.sh [ROUNDS] [WORKDIR]   (WORKDIR default: /dev/shm when it fits)
+# DRIVER=path runs another build of bench_scanlet_thumbs (an older one, for before and after).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 rounds=${1:-3}
@@ -15,8 +16,12 @@ install_missing convert:imagemagick
 # 500 photos of about 2 MB, the thumbnails and convert's outputs.
 work=$(choose_work_dir scanlet_thumbs 1500000 "${2:-}")
 [ "$work" = /dev/shm/scanlet_thumbs ] && trap 'rm -rf "$work"' EXIT
-build_bench_targets bench_scanlet_thumbs
-driver="$bench_build/bench/bench_scanlet_thumbs"
+if [ -n "${DRIVER:-}" ]; then
+    driver=$DRIVER
+else
+    build_bench_targets bench_scanlet_thumbs
+    driver="$bench_build/bench/bench_scanlet_thumbs"
+fi
 export QT_QPA_PLATFORM=offscreen
 photos="$work/photos"
 mkdir -p "$work"

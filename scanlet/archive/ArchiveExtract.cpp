@@ -125,7 +125,11 @@ public:
 private:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
     bool Wanted(const QString &clean) const;
+    bool OpenArchive();
+    void FindFreeSpace();
     bool CheckSpace();
+    bool HasRoomFor(const QString &entry, quint64 size);
+    bool EnsureRoot();
     bool AnchorRoot();
     void Refuse(const QString &entry, int reason, const QString &detail = {});
     void RefuseWithError(const QString &entry);
@@ -143,9 +147,14 @@ private:
     Platform::PathAnchor m_anchor;
     QSet<QString> m_readyFolders;
     quint64 m_nWrittenBytes = 0;
+    quint64 m_nCluster = 4096;
     quint32 m_nEntryNumber = 0; // of the entry being extracted, from 1
     bool m_bStop = false;
     bool m_bAtOnlyEntry = false; // the space pass stopped on the one wanted entry, still open
+    bool m_bCheckAsItGoes = false; // no space pass: each entry is checked before it is written
+    bool m_bNoRoom = false;        // an entry did not fit: nothing more is written
+    bool m_bRootReady = false;
+    QList<ExtractRefusal> m_aNoRoom; // the entries left out for want of space
     std::vector<char> m_buffer;
 };
 
@@ -170,17 +179,26 @@ void CExtractor::RefuseWithError(const QString &entry)
         Refuse(entry, EXR_WRITE_FAILED, GetErrorText(error));
 }
 
-// First pass: the declared sizes of what will be written, against the free space. For one
-// entry it stops there, so a compressed tar is not read to its end before the entry is written.
+bool CExtractor::OpenArchive()
+{
+    if (m_archiver.Open(m_request.strArchive))
+        return true;
+    m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
+    return false;
+}
+
+void CExtractor::FindFreeSpace()
+{
+    if (!FreeBytes(m_request.strFolder, m_result.nFree, m_nCluster) || m_nCluster == 0)
+        m_nCluster = 4096;
+}
+
+// First pass over the open archive: the declared sizes of what will be written, against the
+// free space. For one entry it stops there, so a compressed tar is not read to its end before
+// the entry is written.
 bool CExtractor::CheckSpace()
 {
-    if (!m_archiver.Open(m_request.strArchive)) {
-        m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
-        return false;
-    }
-    quint64 cluster = 0;
-    if (!FreeBytes(m_request.strFolder, m_result.nFree, cluster) || cluster == 0)
-        cluster = 4096;
+    const quint64 cluster = m_nCluster;
     int more = m_archiver.First();
     while (more == 1 && !Cancelled()) {
         const ArchiveEntryRecord &entry = m_archiver.Entry();
@@ -211,7 +229,13 @@ bool CExtractor::CheckSpace()
 
 void CExtractor::Run()
 {
-    m_result.bOpened = CheckSpace();
+    if (!OpenArchive())
+        return;
+    FindFreeSpace();
+    // Where the headers cost a pass over the content (a compressed tar, a solid 7z), the
+    // archive is read once and each entry is checked before it is written.
+    m_bCheckAsItGoes = m_request.strOnlyEntry.isEmpty() && !m_archiver.ReadsHeadersAlone();
+    m_result.bOpened = m_bCheckAsItGoes || CheckSpace();
     if (!m_result.bOpened) {
         m_result.bOpened = m_result.bNoSpace; // read fine, but refused as a whole
         return;
@@ -220,15 +244,11 @@ void CExtractor::Run()
         m_result.bCancelled = true;
         return;
     }
-    if (!AnchorRoot()) {
-        m_result.strError = GetErrorText(0);
-        m_result.bOpened = false;
+    if (!m_bCheckAsItGoes && !EnsureRoot())
         return;
-    }
     int more = 1; // one entry is written from where the space pass stopped
     if (!m_bAtOnlyEntry) {
-        if (!m_archiver.Open(m_request.strArchive)) {
-            m_result.strError = m_archiver.ErrorText().isEmpty() ? GetErrorText(0) : m_archiver.ErrorText();
+        if (!m_bCheckAsItGoes && !OpenArchive()) {
             m_result.bOpened = false;
             return;
         }
@@ -247,6 +267,42 @@ void CExtractor::Run()
     }
     if (more == 0 && !m_bStop)
         m_result.strError = m_archiver.ErrorText();
+    if (m_bNoRoom) {
+        m_result.bNoSpace = true;
+        // Nothing written at all reads best as the one message about the space.
+        if (m_result.nWritten > 0 || !m_result.aRefused.isEmpty())
+            m_result.aRefused.append(m_aNoRoom);
+    }
+}
+
+// Checking as the extraction goes: the entry's declared size, with all before it, against the
+// free space. From the first entry that does not fit on, nothing more is written and the rest
+// is only counted, so the report names what was left out.
+bool CExtractor::HasRoomFor(const QString &entry, quint64 size)
+{
+    if (!m_bCheckAsItGoes)
+        return true;
+    m_result.nNeeded += (size + m_nCluster - 1) / m_nCluster * m_nCluster;
+    m_bNoRoom = m_bNoRoom || m_result.nNeeded > m_result.nFree;
+    if (m_bNoRoom)
+        m_aNoRoom.append({entry, EXR_WRITE_FAILED, GetErrorText(ERROR_DISK_FULL)});
+    return !m_bNoRoom;
+}
+
+// The target folder is made when the first entry is written (or before the loop when the
+// space was checked first); false, with the extraction stopped, when it cannot be.
+bool CExtractor::EnsureRoot()
+{
+    if (m_bRootReady)
+        return true;
+    if (!AnchorRoot()) {
+        m_result.strError = GetErrorText(0);
+        m_result.bOpened = false;
+        m_bStop = true;
+        return false;
+    }
+    m_bRootReady = true;
+    return true;
 }
 
 bool CExtractor::AnchorRoot()
@@ -300,6 +356,14 @@ void CExtractor::ExtractEntry()
         Refuse(clean, EXR_ENCRYPTED);
         return;
     }
+    const bool plainFile = !entry.bDirectory && !entry.bSymlink && !entry.bHardlink;
+    const mode_t type = entry.nMode & S_IFMT;
+    if (plainFile && type != 0 && type != S_IFREG) {
+        Refuse(clean, EXR_SPECIAL);
+        return;
+    }
+    if (!HasRoomFor(clean, plainFile ? entry.nSize : 0) || !EnsureRoot())
+        return;
     if (entry.bDirectory) {
         if (!m_request.bJunkFolders && MakeFolders(clean, rel, true))
             ++m_result.nWritten;
@@ -307,11 +371,6 @@ void CExtractor::ExtractEntry()
     }
     if (entry.bSymlink || entry.bHardlink) {
         WriteLink(clean, rel);
-        return;
-    }
-    const mode_t type = entry.nMode & S_IFMT;
-    if (type != 0 && type != S_IFREG) {
-        Refuse(clean, EXR_SPECIAL);
         return;
     }
     WriteFile(clean, rel);

@@ -63,6 +63,11 @@ public:
     // Bytes read, 0 at the end, -1 on failure.
     qint64 ReadData(void *buffer, qint64 size);
 
+    // The open archive's entries can be gone through without decoding their data (a zip's
+    // directory, an uncompressed tar or disc image); elsewhere a pass over the headers costs
+    // as much as one over the whole content.
+    bool ReadsHeadersAlone() const { return m_pArchive && (m_nLibrary == LIB_ZIP || m_bPackedIsSize); }
+
     const ArchiveEntryRecord &Entry() const { return m_entry; }
     QString EntryName() const { return m_entry.strName; }
     // Characters up to and including the last '/' (or, when there is none, '\'); 0 for none.

@@ -6,6 +6,7 @@
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/fileops/FileOpDlg.h"
+#include "scanlet/fileops/SlFileOpCount.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
 #include "scanlet/fileops/SlFileOpStrings.h"
 #include "scanlet/fileops/SlTrash.h"
@@ -196,6 +197,10 @@ void CSlFileOp::Progress(quint64 bytes)
 {
     if (IsCounting() || !m_bByteProgress)
         return;
+    // Taken between the blocks of a file and at each file's end (ProcessEntry); a file's
+    // start follows the previous one's end, where it was looked at already.
+    if (bytes > 0)
+        TakeCount();
     quint64 done = 0;
     quint64 total = 0;
     quint32 filesDone = 0;

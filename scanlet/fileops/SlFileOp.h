@@ -14,6 +14,7 @@
 #include <vector>
 
 class CFileOpDlg;
+class CSlFileOpCount;
 struct FileOpProgress;
 
 // The browser's own kind beside the shared ones: the items go to the desktop's trash.
@@ -107,8 +108,12 @@ public:
     void Progress(quint64 bytes) override;
     QString CopyName(const QString &dstPath, quint32 n) const override;
 
-    // Runs the request as a whole (set-up, counting pass, the items).
+    // Runs the request as a whole (set-up, the count, the items). A copy or move counts its
+    // total on a second thread while it already runs; the progress shows it once it is known.
     void Run(FileOpRequest &request);
+    // The counting pass alone: adds up request's items in m_nFilesDone and m_nBytesDone (and
+    // m_nAllocDone with a cluster size) without acting. False when it was cancelled.
+    bool CountItems(FileOpRequest &request);
     // The operation's name for kind 1..6.
     static QString OperationName(int kind);
 
@@ -121,6 +126,8 @@ public:
     std::shared_ptr<FileOpProgress> m_pProgress;
 
 private:
+    bool CountFirst(FileOpRequest &request);
+    void TakeCount();
     bool ProcessItems(FileOpRequest &request);
     bool ProcessDropped(const QStringList &dropped);
     bool ProcessItem(const QString &path);
@@ -149,4 +156,6 @@ private:
     bool IsCounting() const { return m_nOperation == 0; }
 
     bool m_bCandidateDiffers = false; // the compare of the pair under way found a difference
+    bool m_bTargetMissing = false;    // AgreesToReplace has just found no entry at the target
+    std::unique_ptr<CSlFileOpCount> m_pCount; // the count still under way, if any
 };

@@ -9,6 +9,7 @@
 #include "common/platform/Errors.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/TempName.h"
+#include "scanlet/fileops/SlFileOpCount.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
 #include "scanlet/fileops/SlFileOpRules.h"
 #include "scanlet/fileops/SlFileOpStrings.h"
@@ -69,26 +70,62 @@ void CSlFileOp::Run(FileOpRequest &request)
         request.nBytesDone = m_nBytesDone;
         return;
     }
-    request.aDropped = dropped; // each pass reads them
-    if (m_bByteProgress) {
-        m_pProgress->bCounting.store(true);
-        const int operation = m_nOperation;
-        m_nOperation = 0;
-        const bool counted = ProcessItems(request);
-        m_pProgress->bCounting.store(false);
-        if (!counted || IsCanceled()) {
-            request.aDropped.clear();
-            return;
-        }
-        m_nOperation = operation;
-        CommitPrePass();
+    request.aDropped = dropped; // the count reads them too
+    if (m_bByteProgress && !CountFirst(request)) {
+        request.aDropped.clear();
+        return;
     }
     m_pProgress->bShowBar.store(m_bByteProgress);
     m_pProgress->nStartTick.store(FileOpProgress::NowMs());
     ProcessItems(request);
+    m_pCount.reset();
+    m_pProgress->bCounting.store(false);
     request.aDropped.clear();
     request.nAllocDone = m_nAllocDone;
     request.nBytesDone = m_nBytesDone;
+}
+
+// Compare's pairs and a whole drive's used space are known at once; anything else is counted
+// beside the operation (TakeCount), which spares the time a walk of the items costs first.
+// False when the count was cancelled.
+bool CSlFileOp::CountFirst(FileOpRequest &request)
+{
+    const bool atOnce = m_nOperation == FO_COMPARE
+        || (!request.aDropped.isEmpty() && IsDriveRoot(request.aDropped.constFirst()));
+    m_pProgress->bCounting.store(true);
+    if (!atOnce) {
+        m_pCount = std::make_unique<CSlFileOpCount>(*this, request, m_pProgress->nCancel);
+        return true;
+    }
+    const int operation = m_nOperation;
+    const bool counted = CountItems(request);
+    m_pProgress->bCounting.store(false);
+    if (!counted || IsCanceled())
+        return false;
+    m_nOperation = operation;
+    CommitPrePass();
+    return true;
+}
+
+bool CSlFileOp::CountItems(FileOpRequest &request)
+{
+    m_nOperation = 0;
+    return ProcessItems(request);
+}
+
+// The count's total once it has arrived; the progress shows it from here on.
+void CSlFileOp::TakeCount()
+{
+    if (!m_pCount || !m_pCount->HasEnded())
+        return;
+    quint64 bytes = 0;
+    quint32 files = 0;
+    if (m_pCount->Total(bytes, files)) {
+        m_nGrandTotal = bytes;
+        m_nGrandFiles = files;
+    }
+    m_pCount.reset();
+    m_pProgress->bCounting.store(false);
 }
 
 bool CSlFileOp::ProcessItems(FileOpRequest &request)
@@ -240,7 +277,9 @@ bool CSlFileOp::ProcessFolder(const QString &src, const QString &dst, CFindFiles
     }
     const bool makesTarget = m_nOperation == FO_MOVE || m_nOperation == FO_COPY || m_nOperation == FO_RENAME;
     if (makesTarget) {
-        MakeDirs(dst, src);
+        // A folder made just now holds no temporary file of a writer that died.
+        if (MakeDirs(dst, src))
+            m_cleanedFolders.insert(dst);
         Platform::FileIdentity made;
         if (Platform::GetFileIdentity(dst, made))
             m_targetFolders.insert(made);
@@ -286,7 +325,14 @@ bool CSlFileOp::ProcessEntry(const QString &src, const QString &dst, const CFind
             m_cleanedFolders.insert(dst);
             Platform::RemoveStaleTemporaries(dst, m_dst.Anchor());
         }
-        if (!AgreesToReplace(src, dst, entry) || !PerformFileOp(m_nOperation, src, dst, &entry, other))
+        if (!AgreesToReplace(src, dst, entry))
+            return false;
+        // A name just found free is not looked up again; the commit still never replaces
+        // what may have appeared there since.
+        m_bTargetListed = m_bTargetMissing;
+        const bool done = PerformFileOp(m_nOperation, src, dst, &entry, other);
+        m_bTargetListed = false;
+        if (!done)
             return false;
     }
     m_nDirBytesDone += entry.m_nFileSize;
@@ -295,6 +341,8 @@ bool CSlFileOp::ProcessEntry(const QString &src, const QString &dst, const CFind
     ++m_nFilesDone;
     if (m_nClusterSize)
         m_nAllocDone += RoundToClusters(entry.m_nFileSize, m_nClusterSize);
+    if (!IsCounting())
+        TakeCount();
     Progress(0);
     return true;
 }
@@ -304,13 +352,18 @@ bool CSlFileOp::AgreesToReplace(const QString &src, const QString &dst, const CF
     // A copy replaces its target whole (fail-safe, under a temporary name), so the question the
     // shared layer asks for a rename onto an existing file is asked here first: a drop never
     // overwrites without consent.
+    m_bTargetMissing = false;
     if (m_nOperation != FO_COPY && m_nOperation != FO_MOVE)
         return true;
     const QString name = entry.GetRelName(false);
     const QString srcPath = JoinPath(false, src, name);
     const QString dstPath = JoinPath(false, dst, name);
-    if (srcPath == dstPath || Platform::GetFileAttributes(dstPath, m_dst.Anchor()) == INVALID_FILE_ATTRIBUTES)
+    if (srcPath == dstPath)
         return true;
+    if (Platform::GetFileAttributes(dstPath, m_dst.Anchor()) == INVALID_FILE_ATTRIBUTES) {
+        m_bTargetMissing = Platform::GetLastError() == ERROR_FILE_NOT_FOUND;
+        return true;
+    }
     if (m_nToAll & TOALL_REPLACE)
         return true;
     m_nLastError = ERROR_ALREADY_EXISTS;

@@ -12,7 +12,7 @@
 // other longer than a copy of a few strings.
 struct FileOpProgress {
     std::atomic_int nCancel{0};
-    std::atomic_bool bCounting{false};
+    std::atomic_bool bCounting{false};    // the total is still being counted (beside the operation)
     std::atomic_bool bShowBar{false};
     std::atomic<quint64> nTotal{0};       // bytes, for the remaining time
     std::atomic<quint64> nDone{0};

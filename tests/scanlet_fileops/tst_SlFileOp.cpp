@@ -5,6 +5,7 @@
 #include "common/platform/FileSystem.h"
 #include "scanlet/fileops/FileOpDlg.h"
 #include "scanlet/fileops/SlFileOp.h"
+#include "scanlet/fileops/SlFileOpCount.h"
 #include "scanlet/fileops/SlFileOpProgress.h"
 #include "tests/scanlet_fileops/FileOpRunner.h"
 #include "tests/scanlet_list/TestMount.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void folderIntoItselfRefused_data();
     void folderIntoItselfRefused();
     void comparePairsMarksCandidates();
+    void countBesideTheOperation_data();
+    void countBesideTheOperation();
     void cancelInCountingTouchesNothing_data();
     void cancelInCountingTouchesNothing();
     void cancelMidFileKeepsTarget_data();
@@ -393,6 +396,56 @@ void tst_SlFileOp::comparePairsMarksCandidates()
     QVERIFY(!marked(&deep));
     QVERIFY(!marked(entry(u"a.bin"_s)));
     QCOMPARE(request.nBytesDone, quint64(400000));
+}
+
+void tst_SlFileOp::countBesideTheOperation_data()
+{
+    QTest::addColumn<bool>("fromListing");
+    QTest::addColumn<quint32>("cluster");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<quint64>("bytes");
+    QTest::newRow("dropped items") << false << 0u << false << quint64(100 + 5000 + 10 + 1);
+    QTest::newRow("dropped items, clusters") << false << 4096u << false << quint64(4096 + 8192 + 4096 + 4096);
+    QTest::newRow("marked entries") << true << 0u << false << quint64(100 + 5000 + 10 + 1);
+    QTest::newRow("cancelled") << false << 0u << true << quint64(0);
+}
+
+// The count that runs beside a copy adds up what the copy walks: the chosen items only, the
+// folders below them, allocated bytes when asked; a cancelled one has no total.
+void tst_SlFileOp::countBesideTheOperation()
+{
+    QFETCH(bool, fromListing);
+    QFETCH(quint32, cluster);
+    QFETCH(bool, cancelled);
+    QFETCH(quint64, bytes);
+    TestTree tree({u"src/a.txt#100"_s, u"src/b.txt#5000"_s, u"src/sub/c.txt#10"_s, u"src/sub/deep/d.txt#1"_s,
+                   u"src/other.txt#7"_s, u"src/unchosen/e.txt#9"_s, u"dst/"_s});
+    FileOpRequest request;
+    request.nOperation = FO_COPY;
+    const QStringList chosen{tree.Path(u"src/a.txt"_s), tree.Path(u"src/sub"_s), tree.Path(u"src/b.txt"_s)};
+    if (fromListing) {
+        auto listing = std::make_shared<CFTPFindFiles>();
+        QVERIFY(listing->ListFolder(tree.Path(u"src"_s), 0, FF_FILES | FF_DIRS));
+        for (const QString &path : chosen)
+            (*listing)[listing->FindByFullPath(path)].m_dwAttributes |= ATTR_MARK;
+        request.pSourceList = listing;
+    } else {
+        request.aDropped = chosen;
+    }
+    CSlFileOp op(std::make_shared<FileOpProgress>());
+    op.m_strDstFolder = tree.Path(u"dst"_s);
+    op.m_nClusterSize = cluster;
+    std::atomic_int cancel{cancelled ? 1 : 0};
+    CSlFileOpCount count(op, request, cancel);
+    QTRY_VERIFY(count.HasEnded());
+    quint64 total = 0;
+    quint32 files = 0;
+    QCOMPARE(count.Total(total, files), !cancelled);
+    if (!cancelled) {
+        QCOMPARE(files, 4u);
+        QCOMPARE(total, bytes);
+    }
+    QCOMPARE(tree.List(u"dst"_s), QStringList{});
 }
 
 void tst_SlFileOp::cancelInCountingTouchesNothing_data()

@@ -52,6 +52,39 @@ QList<int> Reasons(const ExtractResult &result)
     return reasons;
 }
 
+// data compressed with gzip, as a .tar.gz holds its tar.
+QByteArray Gzipped(const QByteArray &data)
+{
+    QProcess gzip;
+    gzip.start(u"gzip"_s, {u"-c"_s});
+    gzip.write(data);
+    gzip.closeWriteChannel();
+    return gzip.waitForFinished(10000) && gzip.exitCode() == 0 ? gzip.readAllStandardOutput() : QByteArray();
+}
+
+// A tmpfs of 1 MiB mounted on folder while it lives; not mounted where the test may not mount.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString &folder) : m_strFolder(folder)
+    {
+        QProcess mount;
+        mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=1m"_s, u"tmpfs"_s, folder});
+        m_bMounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit
+            && mount.exitCode() == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_bMounted)
+            QProcess::execute(u"umount"_s, {m_strFolder});
+    }
+    bool IsMounted() const { return m_bMounted; }
+
+private:
+    QString m_strFolder;
+    bool m_bMounted = false;
+};
+
 ExtractResult Extract(const QString &archive, const QString &folder)
 {
     ExtractRequest request;
@@ -76,8 +109,11 @@ private Q_SLOTS:
     void nameNotUtf8RoundTrips();
     void unsupportedMethodIsRefused();
     void cancelLeavesNoPartialFile();
+    void declaredSizeBeyondFreeSpace_data();
     void declaredSizeBeyondFreeSpace();
+    void bombOnSmallFileSystem_data();
     void bombOnSmallFileSystem();
+    void streamStopsWhereSpaceEnds();
     void oneEntryStopsThere_data();
     void oneEntryStopsThere();
 };
@@ -331,12 +367,21 @@ void tst_ArchiveExtract::cancelLeavesNoPartialFile()
     QCOMPARE(Walk(target), QList<QByteArray>{"small.txt"});
 }
 
+void tst_ArchiveExtract::declaredSizeBeyondFreeSpace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tar, checked before") << u"huge.tar"_s;
+    QTest::newRow("tar.gz, checked as it goes") << u"huge.tar.gz"_s;
+}
+
 void tst_ArchiveExtract::declaredSizeBeyondFreeSpace()
 {
+    QFETCH(QString, name);
     TestTree tree;
     // 1 PiB declared: no file system here has that free.
-    tree.MakeFile(u"huge.tar"_s, TarDeclaring("huge.bin", quint64(1) << 50));
-    const ExtractResult result = Extract(tree.Path(u"huge.tar"_s), tree.Path(u"huge"_s));
+    const QByteArray tar = TarDeclaring("huge.bin", quint64(1) << 50);
+    tree.MakeFile(name, name.endsWith(u".gz"_s) ? Gzipped(tar) : tar);
+    const ExtractResult result = Extract(tree.Path(name), tree.Path(u"huge"_s));
     QVERIFY(result.bNoSpace);
     QCOMPARE(result.nWritten, 0u);
     QVERIFY(result.nNeeded >= quint64(1) << 50);
@@ -344,7 +389,7 @@ void tst_ArchiveExtract::declaredSizeBeyondFreeSpace()
     // Through the list, the user reads why.
     ListWindow window;
     QVERIFY(window.Show(tree.Root()));
-    window.Select({u"huge.tar"_s});
+    window.Select({name});
     QSignalSpy done(window.view.get(), &CSlListView::ExtractDone);
     window.view->ExtractHere();
     QTRY_COMPARE(done.size(), 1);
@@ -353,26 +398,53 @@ void tst_ArchiveExtract::declaredSizeBeyondFreeSpace()
     QVERIFY(!tree.Exists(u"huge"_s));
 }
 
+void tst_ArchiveExtract::bombOnSmallFileSystem_data()
+{
+    QTest::addColumn<FixtureFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zip, checked before") << FixtureFormat::Zip << u"bomb.zip"_s;
+    QTest::newRow("tar.gz, checked as it goes") << FixtureFormat::TarGz << u"bomb.tar.gz"_s;
+}
+
 void tst_ArchiveExtract::bombOnSmallFileSystem()
 {
+    QFETCH(FixtureFormat, format);
+    QFETCH(QString, name);
     TestTree tree({u"small/"_s});
-    QProcess mount;
-    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=1m"_s, u"tmpfs"_s, tree.Path(u"small"_s)});
-    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+    SmallFileSystem small(tree.Path(u"small"_s));
+    if (!small.IsMounted())
         QSKIP("a small tmpfs cannot be mounted here (needs root)");
-    struct Unmount {
-        QString path;
-        ~Unmount() { QProcess::execute(u"umount"_s, {path}); }
-    } unmount{tree.Path(u"small"_s)};
     // 8 MiB of zeros pack into a few KiB.
-    QVERIFY(WriteArchive(tree.Path(u"small/bomb.zip"_s), FixtureFormat::Zip,
+    QVERIFY(WriteArchive(tree.Path(u"small/"_s + name), format,
                          {FixtureEntry::F("a.bin", QByteArray(4 << 20, '\0')),
                           FixtureEntry::F("b.bin", QByteArray(4 << 20, '\0'))}));
-    QVERIFY(QFileInfo(tree.Path(u"small/bomb.zip"_s)).size() < 100000);
-    const ExtractResult result = Extract(tree.Path(u"small/bomb.zip"_s), tree.Path(u"small/bomb"_s));
+    QVERIFY(QFileInfo(tree.Path(u"small/"_s + name)).size() < 100000);
+    const ExtractResult result = Extract(tree.Path(u"small/"_s + name), tree.Path(u"small/bomb"_s));
     QVERIFY(result.bNoSpace);
     QCOMPARE(result.nWritten, 0u);
-    QCOMPARE(Walk(QFile::encodeName(tree.Path(u"small"_s))), QList<QByteArray>{"bomb.zip"});
+    QCOMPARE(Walk(QFile::encodeName(tree.Path(u"small"_s))), QList<QByteArray>{QFile::encodeName(name)});
+}
+
+// A compressed tar is read once: what fits is written, and from the first entry that does not
+// on nothing more is; those left out are reported, no partial file stays.
+void tst_ArchiveExtract::streamStopsWhereSpaceEnds()
+{
+    TestTree tree({u"small/"_s});
+    SmallFileSystem small(tree.Path(u"small"_s));
+    if (!small.IsMounted())
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    QVERIFY(WriteArchive(tree.Path(u"small/t.tar.gz"_s), FixtureFormat::TarGz,
+                         {FixtureEntry::F("a.txt", "first"), FixtureEntry::F("big.bin", QByteArray(2 << 20, '\0')),
+                          FixtureEntry::F("c.txt", "after")}));
+    const ExtractResult result = Extract(tree.Path(u"small/t.tar.gz"_s), tree.Path(u"small/out"_s));
+    QVERIFY(result.bOpened);
+    QVERIFY(result.bNoSpace);
+    QCOMPARE(result.nWritten, 1u);
+    QCOMPARE(Reasons(result), (QList<int>{EXR_WRITE_FAILED, EXR_WRITE_FAILED}));
+    QCOMPARE(result.aRefused.first().strEntry, u"big.bin"_s);
+    QCOMPARE(result.aRefused.last().strEntry, u"c.txt"_s);
+    QCOMPARE(Walk(QFile::encodeName(tree.Path(u"small"_s))), (QList<QByteArray>{"out", "out/a.txt", "t.tar.gz"}));
+    QCOMPARE(tree.Read(u"small/out/a.txt"_s), QByteArray("first"));
 }
 
 void tst_ArchiveExtract::oneEntryStopsThere_data()
