@@ -77,6 +77,9 @@ public:
     virtual void UpdateCommands() = 0;
     virtual void ShowError(const QString &text) = 0;
     virtual void NavigateTo(const QString &path) = 0;
+    // The desktop's application for the type, else for a small file the text editor; false
+    // when neither opens it.
+    virtual bool OpenWithDesktop(const QString &path, const QString &mimeType, quint64 size) const = 0;
 
     // Stoppable work (Tree Size, Expand Subfolders, duplicates).
     virtual bool IsStoppable() const = 0;

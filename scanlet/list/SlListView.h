@@ -190,9 +190,7 @@ private:
     void StartListing(CSlListing::Request request);
     void OpenItem(int row);
     bool OpenFile(int row);
-    // The desktop's application for the type, else for a small file the text editor; false
-    // when neither opens it. Also for an archive entry extracted to be opened.
-    bool OpenWithDesktop(const QString &path, const QString &mimeType, quint64 size) const;
+    bool OpenWithDesktop(const QString &path, const QString &mimeType, quint64 size) const override;
     bool CommitLabel(int row, const QString &text);
     bool CommitNewItem(const QString &text);
     bool CommitRename(int row, const QString &text);
