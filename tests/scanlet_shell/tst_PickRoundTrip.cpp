@@ -27,9 +27,11 @@ class VirtualDisplay
 public:
     bool Start()
     {
+        // -noreset: the server restarts itself whenever its last client leaves (a window search
+        // ending), and a program connecting in that moment is refused.
         m_server.setProgram(u"Xvfb"_s);
         m_server.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s,
-                               u"-nolisten"_s, u"tcp"_s});
+                               u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
         m_server.start();
         if (!m_server.waitForStarted(WAIT_MS))
             return false;
