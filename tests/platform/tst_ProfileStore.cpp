@@ -3,6 +3,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -50,6 +51,17 @@ private:
     QTemporaryDir m_config;
     QTemporaryDir m_files;
 };
+
+namespace {
+
+// QSettings knows a file it has read by its size and time; a rewrite of the same size within one
+// tick of the file system's clock would look unchanged to a second reader in this process.
+void MakeOld(TestTree &tree, const QString &rel)
+{
+    tree.SetTimes(rel, QDateTime::currentSecsSinceEpoch() - 60);
+}
+
+} // namespace
 
 void tst_ProfileStore::initTestCase()
 {
@@ -374,6 +386,7 @@ void tst_ProfileStore::unforcedWriteChangesOnlyItsLines()
                                 "[Sheet2]\n"
                                 "Label=Other\n";
     tree.MakeFile(u"ferrow.ini"_s, original);
+    MakeOld(tree, u"ferrow.ini"_s);
     tree.SetMode(u"ferrow.ini"_s, 0640);
 
     auto store = CSettingsProfileStore::OpenIniFile(path);
@@ -407,6 +420,7 @@ void tst_ProfileStore::writeLockIsSharedWithQLockFile()
     const QString path = tree.Path(u"ferrow.ini"_s);
     const QString lockPath = path + u".write.lock"_s;
     tree.MakeFile(u"ferrow.ini"_s, "[Settings]\nNum=1\n");
+    MakeOld(tree, u"ferrow.ini"_s);
     auto store = CSettingsProfileStore::OpenIniFile(path);
     QVERIFY(store->LockWrites());
     QLockFile other(lockPath);
