@@ -55,11 +55,17 @@ public:
             }
             m_last = now;
             m_lastCpu = cpu;
+            if (m_onTick)
+                m_onTick(now);
         });
         m_clock.start();
         m_timer.start();
     }
     bool HasTicked() const { return m_last >= 0; }
+    // Nanoseconds since the probe started, on its clock.
+    qint64 Elapsed() const { return m_clock.nsecsElapsed(); }
+    // Called on every tick with Elapsed(): for drivers that watch a state as the gaps are measured.
+    void OnTick(std::function<void(qint64)> onTick) { m_onTick = std::move(onTick); }
     void Reset()
     {
         m_longest = 0;
@@ -78,6 +84,7 @@ private:
     qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
     qint64 m_longestCpu = 0;
+    std::function<void(qint64)> m_onTick;
 };
 
 inline void WaitFor(QCoreApplication &app, const std::function<bool()> &done)

@@ -85,22 +85,10 @@ int Open(QApplication &app, const QString &folder, const QString &cacheRoot)
     view.SetViewMode(2);
     app.processEvents();
 
-    QElapsedTimer clock;
-    qint64 last = -1, longest = 0, firstScreen = -1, all = -1, listed = -1;
-    qint64 lastCpu = 0, longestCpu = 0;
+    qint64 firstScreen = -1, all = -1, listed = -1;
     std::vector<int> visible;
-    QTimer probe;
-    probe.setInterval(5);
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const qint64 cpu = ThreadCpuNs();
-        if (last >= 0) {
-            longest = std::max(longest, now - last);
-            longestCpu = std::max(longestCpu, cpu - lastCpu);
-        }
-        last = now;
-        lastCpu = cpu;
+    GapProbe probe;
+    probe.OnTick([&](qint64 now) {
         if (listed < 0)
             return;
         if (visible.empty())
@@ -110,18 +98,16 @@ int Open(QApplication &app, const QString &folder, const QString &cacheRoot)
         if (all < 0 && !view.Thumbs()->Loader()->IsRunning())
             all = now;
     });
-    QObject::connect(&view, &CSlListView::ListingDone, [&](bool) { listed = clock.nsecsElapsed(); });
-    clock.start();
-    probe.start();
+    QObject::connect(&view, &CSlListView::ListingDone, [&](bool) { listed = probe.Elapsed(); });
     view.ShowFolder(folder);
     while (all < 0 || firstScreen < 0)
         app.processEvents(QEventLoop::WaitForMoreEvents);
     int filled = 0;
     for (int row = 0; row < view.Model()->rowCount(); ++row)
         filled += HasImage(view, row);
-    std::printf("listed %.3f s, first screen (%d items) %.3f s, all %d pictures %.3f s, longest UI gap %.1f ms (UI thread busy at most %.1f ms of one gap)\n",
+    std::printf("listed %.3f s, first screen (%d items) %.3f s, all %d pictures %.3f s, %s\n",
                 double(listed) / 1e9, int(visible.size()), double(firstScreen) / 1e9, filled,
-                double(all) / 1e9, double(longest) / 1e6, double(longestCpu) / 1e6);
+                double(all) / 1e9, qPrintable(probe.Text()));
     return 0;
 }
 
