@@ -324,10 +324,8 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (key == CK_USE)
             return m_fnUseText && entry.IsWalkableDir() ? m_fnUseText(entryIndex) : QString();
-        if (key == CK_SIZE && m_fnFolderSizeText && entry.IsWalkableDir()) {
-            if (QString text = m_fnFolderSizeText(entryIndex); !text.isEmpty())
-                return text;
-        }
+        if (key == CK_SIZE && entry.IsDirectory()) // a folder's size is known beside the listing
+            return m_nKind == LK_FILES_WITH_USE && m_fnFolderSizeText ? m_fnFolderSizeText(entryIndex) : QString();
         return EntryText(entry, key, InfoOf(entryIndex));
     case Qt::EditRole:
         return entry.GetName();
@@ -362,9 +360,7 @@ QString CSlListModel::EntryText(const CFindData &entry, int key, const ShellInfo
         // desktop's display name of a file is that name, extension included.
         return entry.GetName();
     case CK_SIZE:
-        if (!entry.IsDirectory())
-            return FormatNumber(entry.m_nFileSize);
-        return m_nKind == LK_FILES_WITH_USE ? FormatNumber(entry.m_nFileSize) + u"KB"_s : QString();
+        return entry.IsDirectory() ? QString() : FormatNumber(entry.m_nFileSize);
     case CK_TYPE:
         return m_types.At(info.iconIndex).strTypeName;
     case CK_DATE:

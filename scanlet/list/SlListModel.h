@@ -50,7 +50,7 @@ public:
     // Folder sizes: the Use column's text of an entry (by its index in g_fileList).
     using UseTextFn = std::function<QString(qint64 entryIndex)>;
     void SetUseText(UseTextFn fn) { m_fnUseText = std::move(fn); }
-    // Folder sizes: a folder's Size text in place of its kilobytes; empty: the kilobytes.
+    // Folder sizes: the Size text of a folder (a link to one included) in a listing with sizes.
     void SetFolderSizeText(UseTextFn fn) { m_fnFolderSizeText = std::move(fn); }
 
     // Null for the placeholder, drive rows and rows out of range.

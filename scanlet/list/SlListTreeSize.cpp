@@ -12,6 +12,8 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 CSlListTreeSize::CSlListTreeSize(CSlListView &view, IListFeatureHost &host)
     : m_view(host)
 {
@@ -36,29 +38,46 @@ std::shared_ptr<const CTreeLevelSums> CSlListTreeSize::SumsOf(const QString &fol
 
 void CSlListTreeSize::OnListingArrived(SlListResult &result)
 {
-    // Kind 1: the worker put the folders' sizes into the listing and sorted it with them; each
-    // row's use text is made once there, not looked up again on every paint.
-    m_nFolderKB = result.nFolderKB;
-    m_pUseList = result.pList;
-    m_aUseTexts = std::move(result.aUseTexts);
-    m_pUsePercents = std::make_shared<const SlUseValues>(std::move(result.aUsePercents));
+    // Kind 1: the worker worked out each folder's kilobytes and use text once and sorted the
+    // listing with them; nothing is looked up again on every paint.
+    m_pRowsList = result.pList;
+    m_pRows = result.pFolderRows;
     m_view.Model()->SetUseText([this](qint64 entryIndex) {
-        const bool shown = m_pUseList && m_view.Model()->g_fileList == m_pUseList
-            && size_t(entryIndex) < m_aUseTexts.size();
-        return shown ? m_aUseTexts[size_t(entryIndex)] : QString();
+        const CFolderSizeRows *rows = ShownRows();
+        return rows && rows->Has(entryIndex) ? rows->aUseTexts[size_t(entryIndex)] : QString();
     });
-    // A folder that could not be read has no size to show, not 0KB.
-    m_view.Model()->SetFolderSizeText([this](qint64 entryIndex) {
-        const bool unreadable = m_pUseList && m_view.Model()->g_fileList == m_pUseList
-            && size_t(entryIndex) < m_pUsePercents->size()
-            && (*m_pUsePercents)[size_t(entryIndex)] == USE_UNREADABLE;
-        return unreadable ? LoadSlString(IDS_SL_SIZE_UNREADABLE) : QString();
-    });
+    m_view.Model()->SetFolderSizeText([this](qint64 entryIndex) { return FolderSizeText(entryIndex); });
 }
 
-std::shared_ptr<const SlUseValues> CSlListTreeSize::UsePercentsOf(const std::shared_ptr<const CSlFindFiles> &list) const
+const CFolderSizeRows *CSlListTreeSize::ShownRows() const
 {
-    return list && list == m_pUseList ? m_pUsePercents : nullptr;
+    return m_pRows && m_view.Model()->g_fileList == m_pRowsList ? m_pRows.get() : nullptr;
+}
+
+QString CSlListTreeSize::FolderSizeText(qint64 entryIndex) const
+{
+    // A folder that could not be read has no size to show, not 0KB.
+    const CFolderSizeRows *rows = ShownRows();
+    if (rows && rows->Has(entryIndex) && rows->aUsePercents[size_t(entryIndex)] == USE_UNREADABLE)
+        return LoadSlString(IDS_SL_SIZE_UNREADABLE);
+    return FormatNumber(FolderKBOf(entryIndex)) + u"KB"_s;
+}
+
+quint64 CSlListTreeSize::FolderKB() const
+{
+    const CFolderSizeRows *rows = ShownRows();
+    return rows ? rows->nTotalKB : 0;
+}
+
+quint64 CSlListTreeSize::FolderKBOf(qint64 entryIndex) const
+{
+    const CFolderSizeRows *rows = ShownRows();
+    return rows && rows->Has(entryIndex) ? rows->aFolderKB[size_t(entryIndex)] : 0;
+}
+
+std::shared_ptr<const CFolderSizeRows> CSlListTreeSize::RowsOf(const std::shared_ptr<const CSlFindFiles> &list) const
+{
+    return list && list == m_pRowsList ? m_pRows : nullptr;
 }
 
 bool CSlListTreeSize::IsRunning() const

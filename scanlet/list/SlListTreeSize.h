@@ -33,28 +33,31 @@ public:
     const CTreeSize *FolderSizes() const { return m_pTreeSize.get(); }
     // The progress line while it runs.
     QString StatusText() const;
-    // The folders' kilobytes of the kind-1 listing shown.
-    quint64 FolderKB() const { return m_nFolderKB; }
+    // The folders' kilobytes of the kind-1 listing shown, all together and of one entry (0 for
+    // a file, a link and a folder without a size).
+    quint64 FolderKB() const;
+    quint64 FolderKBOf(qint64 entryIndex) const;
     // The cluster size of the last Tree Size, for a Delete to count what it frees; 0 none.
     quint32 Cluster() const { return m_nCluster; }
     // The sums a listing of folder shows; none when its sizes are not known.
     std::shared_ptr<const CTreeLevelSums> SumsOf(const QString &folder) const;
-    // The Use percentages of list by entry, to sort by them; none unless list is the one shown.
-    std::shared_ptr<const SlUseValues> UsePercentsOf(const std::shared_ptr<const CSlFindFiles> &list) const;
+    // The folder sizes of list by entry, to sort by them; none unless list is the one shown.
+    std::shared_ptr<const CFolderSizeRows> RowsOf(const std::shared_ptr<const CSlFindFiles> &list) const;
     // After a Delete in folder: folder and the folders above it lose the freed amounts.
     void SubtractDeleted(const QString &folder, quint64 allocBytes, quint64 dataBytes);
 
 private:
     void OnListingArrived(SlListResult &result);
     void OnDone(std::shared_ptr<CTreeNode> node);
+    // The rows of the listing the model shows; none when it shows another.
+    const CFolderSizeRows *ShownRows() const;
+    QString FolderSizeText(qint64 entryIndex) const;
 
     IListFeatureHost &m_view;
     std::unique_ptr<CTreeSize> m_pTreeSize;
     CTreeSizeCalc *m_pCalc = nullptr;
-    quint64 m_nFolderKB = 0;
-    // The use texts of the listing shown, by entry (made by the listing worker).
-    std::shared_ptr<const CSlFindFiles> m_pUseList;
-    std::vector<QString> m_aUseTexts;
-    std::shared_ptr<const SlUseValues> m_pUsePercents;
+    // The folder sizes of the last listing, by entry (made by the listing worker).
+    std::shared_ptr<const CSlFindFiles> m_pRowsList;
+    std::shared_ptr<const CFolderSizeRows> m_pRows;
     quint32 m_nCluster = 0;
 };

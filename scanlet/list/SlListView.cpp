@@ -350,11 +350,11 @@ void CSlListView::Resort()
         return; // Expand Subfolders: a growing listing is sorted once it is complete
     ++m_nSortGeneration;
     const int key = m_pModel->ColumnKey(m_nSortColumn);
-    auto use = key == CK_USE ? m_pTreeSize->UsePercentsOf(list) : nullptr;
+    auto folders = m_pTreeSize->RowsOf(list); // Size and Use order the folders by their sizes
     if (list->GetCount() <= INLINE_SORT_MAX)
-        ApplyOrder(SortRows(*list, key, m_bDirection, use.get()));
+        ApplyOrder(SortRows(*list, key, m_bDirection, folders.get()));
     else
-        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection, std::move(use));
+        m_listing.StartSort(m_nSortGeneration, list, key, m_bDirection, std::move(folders));
 }
 
 void CSlListView::OnSorted(quint64 generation, const std::shared_ptr<const CSlFindFiles> &list,

@@ -103,10 +103,14 @@ void CSlListView::SelectAll(bool invert)
 
 QString CSlListView::GetCopyTitle() const
 {
-    const CFindData *entry = m_pModel->EntryAt(FirstSelectedRow());
+    const int row = FirstSelectedRow();
+    const CFindData *entry = m_pModel->EntryAt(row);
     if (!entry)
         return {};
-    return FormatNumber(entry->m_nFileSize) + u' ' + entry->GetName();
+    // A folder's size is 0, or its kilobytes when its size is known.
+    const quint64 size = entry->IsDirectory() && m_nKind == LK_FILES_WITH_USE
+        ? m_pTreeSize->FolderKBOf(m_pModel->EntryIndex(row)) : entry->m_nFileSize;
+    return FormatNumber(size) + u' ' + entry->GetName();
 }
 
 void CSlListView::PreselectFromPath(const QString &ancestor)
@@ -151,7 +155,7 @@ void CSlListView::UpdateStatus()
                 if (!entry->IsDirectory())
                     bytes += entry->m_nFileSize;
                 else if (m_nKind == LK_FILES_WITH_USE)
-                    folderKB += entry->m_nFileSize;
+                    folderKB += m_pTreeSize->FolderKBOf(m_pModel->EntryIndex(row));
             }
         }
         const quint64 totalKB = bytes / 1024 + (bytes % 1024 ? 1 : 0) + folderKB;

@@ -92,9 +92,8 @@ void ListFolderPass(const CSlListing::Request &request, const std::atomic_int &r
             result.nFileBytes += entry.m_nFileSize;
     // Folder sizes before the sort, so a Size order takes them in here, off the UI thread.
     if (request.pFolderSums)
-        result.nFolderKB = request.pFolderSums->ApplyTo(*list, result.aUseTexts, result.aUsePercents);
-    result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection,
-                             request.pFolderSums ? &result.aUsePercents : nullptr);
+        result.pFolderRows = std::make_shared<const CFolderSizeRows>(request.pFolderSums->RowsOf(*list));
+    result.aOrder = SortRows(*list, request.nSortColumnKey, request.bDirection, result.pFolderRows.get());
     for (quint32 entry : result.aOrder)
         if (MayNameOwnIcon(list->GetAt(entry)))
             result.aOwnIconEntries.push_back(qint32(entry));
@@ -194,11 +193,11 @@ void CSlListing::StartDriveSpace(quint64 generation, const QList<DriveItem> &dri
 }
 
 void CSlListing::StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
-                           bool direction, std::shared_ptr<const SlUseValues> use)
+                           bool direction, std::shared_ptr<const CFolderSizeRows> folders)
 {
     ++m_nSortsRunning;
-    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction, use] {
-        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction, use.get()));
+    StartWorkerThread(u"list sort"_s, [this, shared = m_pShared, generation, list, columnKey, direction, folders] {
+        auto order = std::make_shared<SlRowOrder>(SortRows(*list, columnKey, direction, folders.get()));
         shared->pTicket->Post([=, this] {
             Q_EMIT Sorted(generation, list, order);
             --m_nSortsRunning;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <memory>
 
+struct CFolderSizeRows;
 struct CTreeLevelSums;
 
 // What one listing pass produced. Made by the worker; the list view takes its parts over.
@@ -33,10 +34,8 @@ struct SlListResult {
     QList<DriveItem> aDrives;
     // Archive listings: libarchive's text when the archive could not be read.
     QString strErrorText;
-    // Folder sizes (kind 1): the folders' kilobytes together, and each entry's use text.
-    quint64 nFolderKB = 0;
-    std::vector<QString> aUseTexts;
-    SlUseValues aUsePercents;
+    // Folder sizes (kind 1): what the Size and Use columns show of each folder; none otherwise.
+    std::shared_ptr<const CFolderSizeRows> pFolderRows;
 };
 
 // The listing worker. Each request bumps a generation; a request while a pass runs sets that
@@ -76,7 +75,7 @@ public:
 
     // Sorts a large listing off the UI thread; the order arrives through Sorted.
     void StartSort(quint64 generation, std::shared_ptr<const CSlFindFiles> list, int columnKey,
-                   bool direction, std::shared_ptr<const SlUseValues> use = {});
+                   bool direction, std::shared_ptr<const CFolderSizeRows> folders = {});
     // Sorts started and not yet delivered through Sorted (for whoever waits for the list to settle).
     int SortsRunning() const { return m_nSortsRunning; }
 

@@ -3,6 +3,7 @@
 
 #include "common/FindFiles.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/sizes/TreeSize.h"
 
 #include <algorithm>
 #include <numeric>
@@ -49,7 +50,7 @@ private:
 
 } // namespace
 
-SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, const SlUseValues *use)
+SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, const CFolderSizeRows *folders)
 {
     SlRowOrder order(size_t(list.GetCount()));
     std::iota(order.begin(), order.end(), quint32(0));
@@ -57,7 +58,10 @@ SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, c
     g_nSortKey = column.nSortKey;
     g_bSortDescending = directionFlag != column.bReversed;
     g_bSortNaturalNames = true;
-    const bool byUse = columnKey == CK_USE && use && use->size() == order.size();
+    const bool sized = folders && folders->aFolderKB.size() == order.size()
+        && folders->aUsePercents.size() == order.size();
+    const bool byUse = columnKey == CK_USE && sized;
+    const bool byFolderKB = column.nSortKey == SORT_SIZE && sized;
     const bool hasOrder = column.nSortKey != 0 || byUse;
     if (column.nSortKey == SORT_NAME && !byUse) {
         const CNameKeys keys(list);
@@ -77,8 +81,12 @@ SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, c
         const bool folderA = a.IsDirectory();
         if (folderA != b.IsDirectory())
             return folderA;
-        if (byUse && (*use)[ia] != (*use)[ib])
-            return g_bSortDescending ? (*use)[ia] > (*use)[ib] : (*use)[ia] < (*use)[ib];
+        const auto before = [](auto x, auto y) { return g_bSortDescending ? x > y : x < y; };
+        if (byUse && folders->aUsePercents[ia] != folders->aUsePercents[ib])
+            return before(folders->aUsePercents[ia], folders->aUsePercents[ib]);
+        // A folder's size is its kilobytes, kept beside the listing; equal ones go by name.
+        if (byFolderKB && folderA && folders->aFolderKB[ia] != folders->aFolderKB[ib])
+            return before(folders->aFolderKB[ia], folders->aFolderKB[ib]);
         return hasOrder && a.SortCompare(a, b) < 0;
     });
     return order;

@@ -41,27 +41,30 @@ const CTreeLevelSums::Item *CTreeLevelSums::Find(QStringView name) const
     return it != aItems.end() && it->strName == name ? &*it : nullptr;
 }
 
-quint64 CTreeLevelSums::ApplyTo(CFindFiles &list, std::vector<QString> &useTexts,
-                                std::vector<qint32> &usePercents) const
+CFolderSizeRows CTreeLevelSums::RowsOf(const CFindFiles &list) const
 {
-    quint64 folderKB = 0;
-    useTexts.assign(size_t(list.GetCount()), QString());
-    usePercents.assign(size_t(list.GetCount()), -1);
-    for (qsizetype i = 0; i < list.GetCount(); ++i) {
-        CFindData &entry = list[i];
-        if (!entry.IsDirectory())
+    CFolderSizeRows rows;
+    const size_t count = size_t(list.GetCount());
+    rows.aFolderKB.assign(count, 0);
+    rows.aUseTexts.assign(count, QString());
+    rows.aUsePercents.assign(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const CFindData &entry = list.GetAt(qsizetype(i));
+        if (!entry.IsDirectory() || entry.IsLink())
             continue;
-        const Item *item = entry.IsLink() ? nullptr : Find(entry.GetNameView());
-        entry.m_nFileSize = item ? DataKBOf(item->nData) : 0;
-        folderKB += entry.m_nFileSize;
-        if (item && item->bUnreadable)
-            usePercents[size_t(i)] = USE_UNREADABLE;
-        if (!item || item->nAllocated == 0)
+        const Item *item = Find(entry.GetNameView());
+        if (!item)
             continue;
-        useTexts[size_t(i)] = UseTextOf(item->nAllocated, item->nData);
-        usePercents[size_t(i)] = qint32(std::min<quint64>(item->nData * 100 / item->nAllocated, INT32_MAX));
+        rows.aFolderKB[i] = DataKBOf(item->nData);
+        rows.nTotalKB += rows.aFolderKB[i];
+        if (item->bUnreadable)
+            rows.aUsePercents[i] = USE_UNREADABLE;
+        if (item->nAllocated == 0)
+            continue;
+        rows.aUseTexts[i] = UseTextOf(item->nAllocated, item->nData);
+        rows.aUsePercents[i] = qint32(std::min<quint64>(item->nData * 100 / item->nAllocated, INT32_MAX));
     }
-    return folderKB;
+    return rows;
 }
 
 std::shared_ptr<const CTreeLevelSums> CTreeSize::CopyLevel(const QString &folder) const

@@ -29,6 +29,20 @@ struct CTreeNode {
     QString UseText() const;
 };
 
+// What a listing shows of its folders' sizes, one value per entry of the listing (files
+// included, so an entry's index finds its values). A folder's kilobytes live here, not in its
+// entry: the entry's size field keeps the bytes the listing read. Made by the listing worker,
+// read-only once handed over.
+struct CFolderSizeRows {
+    std::vector<quint64> aFolderKB;   // a folder's data kilobytes; 0 for files, links, folders not in the tree
+    std::vector<QString> aUseTexts;   // "%u%%" of a folder; empty where there is none
+    std::vector<qint32> aUsePercents; // -1 where there is none, USE_UNREADABLE for an unreadable folder
+    quint64 nTotalKB = 0;             // all folders' kilobytes together
+
+    // entry has values here (the rows belong to a listing of at least that many entries).
+    bool Has(qint64 entry) const { return entry >= 0 && size_t(entry) < aFolderKB.size(); }
+};
+
 // The sums of one folder's subfolders, copied off the tree so that a listing worker can read
 // them while the tree changes on the user-interface thread. Sorted by name as the tree is.
 struct CTreeLevelSums {
@@ -42,12 +56,11 @@ struct CTreeLevelSums {
 
     // The item called name, or none.
     const Item *Find(QStringView name) const;
-    // Any thread. A listing of the folder these sums belong to shows them: each folder's data
-    // kilobytes (in its size field; a link to a folder gets 0, a folder not in the tree 0) and
-    // its use text and percentage by entry (empty and -1 for files and links, USE_UNREADABLE for
-    // a folder that could not be read). Returns the
-    // folders' kilobytes together.
-    quint64 ApplyTo(CFindFiles &list, std::vector<QString> &useTexts, std::vector<qint32> &usePercents) const;
+    // Any thread. What a listing of the folder these sums belong to shows of its folders: each
+    // folder's data kilobytes (a link to a folder and a folder not in the tree get 0), use text
+    // and percentage (empty and -1 for files and links, USE_UNREADABLE for a folder that could
+    // not be read). The listing itself is left as it is.
+    CFolderSizeRows RowsOf(const CFindFiles &list) const;
 };
 
 // The nodes of one level. The children of a finished node are sorted by name (exact, by code

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void viewShowsSizesAndUse();
     void sortByUse();
     void sizeOrderIsMadeOffTheUiThread();
+    void folderKilobytesLeaveTheEntryAlone();
     void deleteLowersSizes_data();
     void deleteLowersSizes();
     void folderMadeLaterListsWithoutSizes();
@@ -366,6 +367,40 @@ void tst_SizesTreeSize::sizeOrderIsMadeOffTheUiThread()
     QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
     QCOMPARE(window.Names(), bySize);
     QCOMPARE(g_nSortKey, untouched);
+}
+
+// A folder's kilobytes are kept beside the listing: its entry keeps the size the listing read
+// (0 for a folder), while the Size column, the Size order, the selection total and Copy Title
+// show the kilobytes.
+void tst_SizesTreeSize::folderKilobytesLeaveTheEntryAlone()
+{
+    TestTree tree({u"a/f#5000"_s, u"b/f#9000"_s, u"c/f#1000"_s, u"file#3000"_s});
+    ListWindow window;
+    TreatAsDrive(window, tree.Root());
+    QVERIFY(window.Show(tree.Root()));
+    QVERIFY(RunTreeSize(window));
+    QCOMPARE(window.view->Kind(), int(LK_FILES_WITH_USE));
+    const int sizeColumn = ColumnPosition(LK_FILES_WITH_USE, CK_SIZE);
+    for (const QString &name : {u"a"_s, u"b"_s, u"c"_s}) {
+        const int row = window.RowOf(name);
+        QVERIFY(row >= 0);
+        QCOMPARE(window.Model().EntryAt(row)->m_nFileSize, 0u);
+    }
+    QCOMPARE(window.Model().index(window.RowOf(u"b"_s), sizeColumn).data().toString(), u"9KB"_s);
+
+    QHeaderView *header = window.view->findChild<QTableView *>(u"listDetails"_s)->horizontalHeader();
+    Q_EMIT header->sectionClicked(sizeColumn);
+    QTRY_COMPARE(window.Names(), QStringList({u"b"_s, u"a"_s, u"c"_s, u"file"_s}));
+    Q_EMIT header->sectionClicked(sizeColumn);
+    QTRY_COMPARE(window.Names(), QStringList({u"c"_s, u"a"_s, u"b"_s, u"file"_s}));
+
+    window.Select({u"b"_s});
+    window.view->UpdateStatus();
+    QCOMPARE(window.host.status, u"1 object(s), 9KB selected"_s);
+    QCOMPARE(window.view->GetCopyTitle(), u"9 b"_s);
+    window.Select({u"a"_s, u"file"_s});
+    window.view->UpdateStatus();
+    QCOMPARE(window.host.status, u"2 object(s), 8KB selected"_s);
 }
 
 void tst_SizesTreeSize::deleteLowersSizes_data()
