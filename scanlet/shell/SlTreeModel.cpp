@@ -296,12 +296,45 @@ void CSlTreeModel::SetFolderChildren(CSlTreeNode *node, std::vector<std::unique_
         SetHasChildren(node, false);
         return;
     }
-    m_nodesById.reserve(m_nodesById.size() + qsizetype(children.size()));
-    for (const auto &child : children)
-        Adopt(node, *child);
-    beginInsertRows(IndexOf(node), 0, int(children.size()) - 1);
-    node->aChildren = std::move(children);
     node->bHasChildren = true;
+    PutFolders(node, std::move(children));
+}
+
+void CSlTreeModel::ReplaceFolders(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> folders)
+{
+    auto &children = node->aChildren;
+    const auto archives = std::find_if(children.begin(), children.end(), [](const auto &child) { return child->bArchive; });
+    const int oldFolders = int(archives - children.begin());
+    if (oldFolders > 0) {
+        beginRemoveRows(IndexOf(node), 0, oldFolders - 1);
+        for (auto it = children.begin(); it != archives; ++it)
+            Drop(it->get());
+        std::vector<std::unique_ptr<CSlTreeNode>> doomed(std::make_move_iterator(children.begin()),
+                                                         std::make_move_iterator(archives));
+        children.erase(children.begin(), children.begin() + oldFolders);
+        Renumber(children);
+        endRemoveRows();
+        Free(std::move(doomed));
+    }
+    node->bEnumerated = true;
+    if (!folders.empty()) {
+        if (!node->bHasChildren)
+            SetHasChildren(node, true);
+        PutFolders(node, std::move(folders));
+    } else if (children.empty()) {
+        SetHasChildren(node, false);
+    }
+}
+
+void CSlTreeModel::PutFolders(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> folders)
+{
+    m_nodesById.reserve(m_nodesById.size() + qsizetype(folders.size()));
+    for (const auto &child : folders)
+        Adopt(node, *child);
+    beginInsertRows(IndexOf(node), 0, int(folders.size()) - 1);
+    node->aChildren.insert(node->aChildren.begin(), std::make_move_iterator(folders.begin()),
+                           std::make_move_iterator(folders.end()));
+    Renumber(node->aChildren);
     endInsertRows();
 }
 

@@ -47,6 +47,8 @@ public:
     // Replaces the children of a folder by nodes made with MakeFolderNodes (sorted by NameLess),
     // which the model takes over.
     void SetFolderChildren(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> children);
+    // The same for the folders only: its archive items stay, after the new folders.
+    void ReplaceFolders(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> folders);
     // Deletes the children; the node counts as never read.
     void DiscardChildren(CSlTreeNode *node);
     // A new subfolder in its sorted place; the existing one when the name is taken.
@@ -65,6 +67,8 @@ private:
     // Gives a node made elsewhere its id and parent, and makes it known by id.
     void Adopt(CSlTreeNode *parent, CSlTreeNode &node);
     void Drop(CSlTreeNode *node);
+    // Puts folders made by MakeFolderNodes in front of node's children.
+    void PutFolders(CSlTreeNode *node, std::vector<std::unique_ptr<CSlTreeNode>> folders);
     // Frees dropped nodes; many of them on a worker, so the user-interface thread does not wait.
     static void Free(std::vector<std::unique_ptr<CSlTreeNode>> nodes);
     QIcon IconOf(const CSlTreeNode *node) const;

@@ -127,19 +127,20 @@ void CSlTreeView::Merge(CSlTreeNode *node, CSlTreeEnumerator::Result &read)
             missing.push_back(record);
     }
     // Inserting one by one costs a pass over the siblings each; many at once are quicker
-    // as a new set of children (their subtrees close).
+    // as a new set of subfolders (their subtrees close). Archive items are no subfolders:
+    // they stay.
     constexpr size_t ONE_BY_ONE_MAX = 64;
     if (missing.size() <= ONE_BY_ONE_MAX) {
         for (const Platform::SubfolderRecord &record : missing)
             m_pModel->InsertFolder(parent, record);
         return;
     }
-    CSlTreeNode *selected = SelectedNode();
-    const bool selectedBelow = selected && selected != parent && parent->Contains(selected);
+    const CSlTreeNode *selected = SelectedNode();
+    const quint64 selectedId = selected && selected != parent && parent->Contains(selected) ? selected->nId : 0;
     m_bSuppressSelection = true;
-    m_pModel->SetFolderChildren(parent, std::move(read.aNodes));
+    m_pModel->ReplaceFolders(parent, std::move(read.aNodes));
     m_bSuppressSelection = false;
-    if (selectedBelow)
+    if (selectedId && !m_pModel->NodeById(selectedId))
         Select(parent);
 }
 

@@ -5,8 +5,11 @@
 #include "tests/scanlet_shell/RecordingTreeHost.h"
 #include "tests/support/TestTree.h"
 
+#include <QFile>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 // A shown folder tree over real folders in a private temporary folder; what it asks of its
 // frame is recorded. A test class derives from it, opens it in init() and closes it in
@@ -55,6 +58,28 @@ protected:
             return false;
         m_view->expand(Model().IndexOf(node));
         return QTest::qWaitFor([this] { return !m_view->IsBusy(); }, 5000);
+    }
+
+    // The kernel's per-watch event queue length when a test can fill it, else 0.
+    static int FillableEventQueue()
+    {
+        QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+        if (!limitFile.open(QIODevice::ReadOnly))
+            return 0;
+        const int limit = limitFile.readAll().trimmed().toInt();
+        return limit > 0 && limit <= 100000 ? limit : 0;
+    }
+    // Makes files in rel until the event queue overflows, with no event loop turn between, so
+    // the tree has to read the folder again as a whole. False when a file cannot be made.
+    bool OverflowEvents(const QString &rel)
+    {
+        const int limit = FillableEventQueue();
+        for (int i = 0; i <= limit; ++i) {
+            const int fd = ::open(B(rel + QStringLiteral("/f") + QString::number(i)), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0 || ::close(fd) != 0)
+                return false;
+        }
+        return limit > 0;
     }
 
     std::unique_ptr<TestTree> m_tree;

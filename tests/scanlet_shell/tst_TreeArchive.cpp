@@ -86,6 +86,35 @@ private Q_SLOTS:
                                   (QStringList{u"b"_s, u"dir.zip"_s, u"leaf"_s, u"zz"_s, u"pack.zip"_s}), 5000);
     }
 
+    // The folder read again after lost events keeps its archive items, the selected one still
+    // selected, whether the new subfolders come one by one or as a new set.
+    void archivesOutliveReadingAgain_data()
+    {
+        QTest::addColumn<int>("made");
+        QTest::newRow("a few folders") << 3;
+        QTest::newRow("many folders") << 100;
+    }
+    void archivesOutliveReadingAgain()
+    {
+        QFETCH(int, made);
+        if (!FillableEventQueue())
+            QSKIP("the event queue is too long to fill here");
+        QVERIFY(Locate(u"a/pack.zip"_s));
+        const quint64 archiveId = FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s))->nId;
+        QVERIFY(OverflowEvents(u"a"_s));
+        QStringList expected{u"b"_s, u"dir.zip"_s, u"leaf"_s};
+        for (int i = 0; i < made; ++i) {
+            expected << u"new"_s + QString::number(i).rightJustified(3, u'0');
+            m_tree->MakeDir(u"a/"_s + expected.last());
+        }
+        expected << u"pack.zip"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(ChildNames(*m_view->TreeModel(), P(u"a"_s)), expected, 5000);
+        const CSlTreeNode *archive = FindNode(*m_view->TreeModel(), P(u"a/pack.zip"_s));
+        QVERIFY(archive && archive->bArchive);
+        QCOMPARE(archive->nId, archiveId);
+        QCOMPARE(m_view->SelectedPath(), P(u"a/pack.zip"_s));
+    }
+
     // A double click on an archive item puts every archive of its folder beside it, by name.
     void doubleClickShowsAllArchives()
     {

@@ -80,14 +80,9 @@ private Q_SLOTS:
     void lostEventsAreRecovered()
     {
         QFETCH(int, made);
-        QFile limitFile(u"/proc/sys/fs/inotify/max_queued_events"_s);
-        QVERIFY(limitFile.open(QIODevice::ReadOnly));
-        const int limit = limitFile.readAll().trimmed().toInt();
-        if (limit <= 0 || limit > 100000)
+        if (!FillableEventQueue())
             QSKIP("the event queue is too long to fill here");
-        // No event loop turn until the queue has overflowed.
-        for (int i = 0; i <= limit; ++i)
-            QCOMPARE(::close(::open(B(u"w/f"_s + QString::number(i)), O_CREAT | O_WRONLY, 0644)), 0);
+        QVERIFY(OverflowEvents(u"w"_s));
         QStringList expected{u"b"_s, u"d"_s};
         for (int i = 0; i < made; ++i) {
             const QString name = u"new"_s + QString::number(i).rightJustified(3, u'0');
