@@ -3,14 +3,13 @@
 #include "scanlet/list/SlListTreeSize.h"
 
 #include "common/PathText.h"
+#include "common/WorkerMailbox.h"
 #include "common/platform/FileSystem.h"
 #include "scanlet/list/SlColumns.h"
 #include "scanlet/list/SlListModel.h"
 #include "scanlet/list/SlListView.h"
 #include "scanlet/list/SlStrings.h"
 #include "scanlet/sizes/TreeSizeCalc.h"
-
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +118,10 @@ void CSlListTreeSize::OnDone(std::shared_ptr<CTreeNode> node)
         m_view.UpdateStatus();
         return;
     }
-    if (std::unique_ptr<CTreeNode> old = m_pTreeSize->ReplaceDrive(std::move(*node)))
-        std::thread([old = std::move(old)]() mutable { old.reset(); }).detach(); // a big tree frees slowly
+    // A big tree frees slowly: the drive's old one goes on a worker of its own, which needs
+    // nothing of the view and ends by itself.
+    if (std::shared_ptr<CTreeNode> old = m_pTreeSize->ReplaceDrive(std::move(*node)))
+        StartWorkerThread(u"sl-tree-free"_s, [old = std::move(old)]() mutable { old.reset(); });
     m_view.Relist();
 }
 
