@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <sys/stat.h>
 #include <utility>
 
 // A mount made for one test and undone when it goes (lazily, so a test that failed midway
@@ -43,4 +46,46 @@ private:
     }
 
     QString m_at;
+};
+
+// A file system that stops answering, as a dead network share does, mounted at a folder while
+// it lives: reading its file "stuck" and listing its folder "hang" never return. Ending it
+// (Unstall, or going) ends every call that hangs in it. Needs FUSE and root: Mounted() tells.
+class StallMount
+{
+public:
+    explicit StallMount(const QString &at) : m_strAt(at)
+    {
+#ifdef STALLFS_BINARY
+        m_process.start(QString::fromUtf8(STALLFS_BINARY), {at, QStringLiteral("-f")});
+        m_bMounted = m_process.waitForStarted(5000)
+            && QTest::qWaitFor([&] { return DeviceOf(at) != DeviceOf(at + QStringLiteral("/..")); }, 10000);
+#endif
+    }
+    ~StallMount() { Unstall(); }
+    bool Mounted() const { return m_bMounted; }
+    // The calls hanging in it fail from now on.
+    void Unstall()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        if (m_bUnmounted)
+            return;
+        m_bUnmounted = true;
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_strAt});
+    }
+
+private:
+    static dev_t DeviceOf(const QString &path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : 0;
+    }
+
+    QString m_strAt;
+    QProcess m_process;
+    bool m_bMounted = false;
+    bool m_bUnmounted = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scanlet/list/SlColumns.h"
 #include "tests/scanlet_list/ListFixture.h"
+#include "tests/scanlet_list/TestMount.h"
+#include "tests/scanlet_list/WorkerThreads.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -30,16 +32,7 @@ QStringList NamesWithFolders(const ListWindow &window)
 // whatever they posted has been handled, delivered or dropped.
 bool WalksSettled()
 {
-    const auto running = [] {
-        const QDir tasks(u"/proc/self/task"_s);
-        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(tasks.filePath(task + u"/comm"_s));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sl-expand")
-                return true;
-        }
-        return false;
-    };
-    if (!QTest::qWaitFor([&] { return !running(); }, 20000))
+    if (!QTest::qWaitFor([] { return ThreadsNamed("sl-expand") == 0; }, 20000))
         return false;
     QCoreApplication::processEvents();
     return true;
@@ -65,6 +58,7 @@ private Q_SLOTS:
     void toggleWhileRunningStopsAndTurnsOff();
     void newRequestReplacesRunningListing();
     void unreadableFolderIsReported();
+    void walkGoesWithItsView();
 };
 
 void tst_SizesExpand::listsEveryFileWithItsFolder()
@@ -187,6 +181,31 @@ void tst_SizesExpand::unreadableFolderIsReported()
     // The next request is listed.
     QVERIFY(window.Show(tree.Root()));
     QCOMPARE(window.view->CurrentFolder(), tree.Root());
+}
+
+// A walk that hangs in a share that stops answering goes with its view: the view goes without
+// waiting for it, and what the walk sends once the share fails at last reaches nothing.
+void tst_SizesExpand::walkGoesWithItsView()
+{
+    TestTree tree({u"share/"_s});
+    StallMount share(tree.Path(u"share"_s));
+    if (!share.Mounted())
+        QSKIP("no FUSE here (needs /dev/fuse, fuse3 and root)");
+    QVERIFY(WalksSettled());
+    auto window = std::make_unique<ListWindow>();
+    // The walk cannot end before it has listed "hang", which never answers.
+    QVERIFY(StartExpanded(*window, tree.Path(u"share"_s)));
+    QVERIFY(QTest::qWaitFor([] { return ThreadsNamed("sl-expand") == 1; }, 5000));
+    window.reset();
+    QCOMPARE(ThreadsNamed("sl-expand"), 1);
+    share.Unstall();
+    QVERIFY(WalksSettled());
+    // The application goes on: another view lists and expands as before.
+    ListWindow next;
+    QSignalSpy listed(next.view.get(), &CSlListView::ListingDone);
+    QVERIFY(StartExpanded(next, tree.Root()));
+    QVERIFY(listed.wait(10000));
+    QVERIFY(!next.view->IsStoppable());
 }
 
 REGISTER_TEST(tst_SizesExpand)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/PromptHandler.h"
 #include "scanlet/list/SlColumns.h"
+#include "scanlet/list/SlListTreeSize.h"
 #include "scanlet/fileops/SlFileOp.h"
 #include "scanlet/sizes/TreeSize.h"
 #include "scanlet/sizes/TreeSizeCalc.h"
 #include "tests/scanlet_fileops/PrivateTrash.h"
 #include "tests/scanlet_list/ListFixture.h"
 #include "tests/scanlet_list/TestMount.h"
+#include "tests/scanlet_list/WorkerThreads.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void folderMadeLaterListsWithoutSizes();
     void bindMountOfSameFileSystemCountsOnce();
     void hugeSparseFilesSaturate();
+    void calculationGoesWithItsView();
 
 private:
     std::unique_ptr<PrivateTrash> m_trash;
@@ -487,6 +490,38 @@ void tst_SizesTreeSize::hugeSparseFilesSaturate()
     const std::shared_ptr<CTreeNode> node = Compute(tree.Path(u"fs"_s), 2);
     QVERIFY(node);
     QCOMPARE(node->nData, ~quint64(0));
+}
+
+// A Tree Size that hangs in a share that stops answering goes with its view: the view goes
+// without waiting for it, and the result its workers post once the share fails reaches nothing.
+void tst_SizesTreeSize::calculationGoesWithItsView()
+{
+    TestTree tree({u"share/"_s});
+    StallMount share(tree.Path(u"share"_s));
+    if (!share.Mounted())
+        QSKIP("no FUSE here (needs /dev/fuse, fuse3 and root)");
+    const auto calculationsEnded = [] {
+        return QTest::qWaitFor([] { return ThreadsNamed("sl-tree-size") == 0; }, 20000);
+    };
+    QVERIFY(calculationsEnded()); // an earlier test's stopped ones included
+    auto window = std::make_unique<ListWindow>();
+    TreatAsDrive(*window, tree.Path(u"share"_s));
+    QVERIFY(window->Show(tree.Path(u"share"_s)));
+    window->view->TreeSize();
+    QVERIFY(window->view->IsStoppable());
+    // A worker reads "hang", which never answers: the calculation cannot end.
+    QVERIFY(QTest::qWaitFor([&] { return window->view->TreeSizes()->StatusText().endsWith(u"/hang"_s); }, 10000));
+    window.reset();
+    QVERIFY(ThreadsNamed("sl-tree-size") > 0);
+    share.Unstall();
+    QVERIFY(calculationsEnded());
+    QCoreApplication::processEvents();
+    // The application goes on: another view computes as before.
+    ListWindow next;
+    TreatAsDrive(next, tree.Root());
+    QVERIFY(next.Show(tree.Root()));
+    QVERIFY(RunTreeSize(next));
+    QCOMPARE(next.view->Kind(), int(LK_FILES_WITH_USE));
 }
 
 REGISTER_TEST(tst_SizesTreeSize)

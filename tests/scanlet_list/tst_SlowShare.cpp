@@ -3,6 +3,7 @@
 // and whose folder "hang" cannot be listed: the window keeps answering.
 #include "scanlet/list/SlColumns.h"
 #include "tests/scanlet_list/ListFixture.h"
+#include "tests/scanlet_list/TestMount.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestTree.h"
 
@@ -14,39 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The stalling file system mounted at a folder while it lives; killing it ends every call
-// that hangs in it.
-class StallMount
-{
-public:
-    explicit StallMount(const QString &at) : m_strAt(at)
-    {
-#ifdef STALLFS_BINARY
-        m_process.start(QString::fromUtf8(STALLFS_BINARY), {at, u"-f"_s});
-        m_bMounted = m_process.waitForStarted(5000)
-            && QTest::qWaitFor([&] { return DeviceOf(at) != DeviceOf(at + u"/.."_s); }, 10000);
-#endif
-    }
-    ~StallMount()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-        QProcess::execute(u"umount"_s, {u"-l"_s, m_strAt});
-    }
-    bool Mounted() const { return m_bMounted; }
-
-private:
-    static dev_t DeviceOf(const QString &path)
-    {
-        struct stat st {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : 0;
-    }
-
-    QString m_strAt;
-    QProcess m_process;
-    bool m_bMounted = false;
-};
 
 int TypeColumn(const CSlListModel &model)
 {
