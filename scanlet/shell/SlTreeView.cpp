@@ -280,13 +280,8 @@ void CSlTreeView::Enumerate(CSlTreeNode *node)
     UpdateCursor();
 }
 
-#include <QElapsedTimer>
-#include <time.h>
-static double Cpu(){ timespec ts; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&ts); return ts.tv_sec*1e3+ts.tv_nsec/1e6; }
-struct TmpT { QElapsedTimer t; double c; const char *n; TmpT(const char *n):n(n){t.start(); c=Cpu();} ~TmpT(){ fprintf(stderr, "%s wall %.1f cpu %.1f ms\n", n, t.nsecsElapsed()/1e6, Cpu()-c);} };
 void CSlTreeView::OnEnumDone(const std::shared_ptr<CSlTreeEnumerator::Result> &result)
 {
-    TmpT tmp("OnEnumDone");
     UpdateCursor();
     CSlTreeNode *node = m_pModel->NodeById(result->nId);
     if (!node) {
