@@ -81,6 +81,7 @@ private Q_SLOTS:
     void viewShowsSizesAndUse();
     void sortByUse();
     void sizeOrderIsMadeOffTheUiThread();
+    void folderKilobytesLeaveTheEntryAlone_data();
     void folderKilobytesLeaveTheEntryAlone();
     void deleteLowersSizes_data();
     void deleteLowersSizes();
@@ -375,9 +376,19 @@ void tst_SizesTreeSize::sizeOrderIsMadeOffTheUiThread()
 // A folder's kilobytes are kept beside the listing: its entry keeps the size the listing read
 // (0 for a folder), while the Size column, the Size order, the selection total and Copy Title
 // show the kilobytes.
+void tst_SizesTreeSize::folderKilobytesLeaveTheEntryAlone_data()
+{
+    QTest::addColumn<int>("emptyFiles");
+    QTest::newRow("sorted on the UI thread") << 0;
+    QTest::newRow("sorted on a worker") << 20000; // above the inline sort's limit
+}
+
 void tst_SizesTreeSize::folderKilobytesLeaveTheEntryAlone()
 {
+    QFETCH(int, emptyFiles);
     TestTree tree({u"a/f#5000"_s, u"b/f#9000"_s, u"c/f#1000"_s, u"file#3000"_s});
+    for (int i = 0; i < emptyFiles; ++i)
+        tree.MakeFile(u"z"_s + QString::number(i), {});
     ListWindow window;
     TreatAsDrive(window, tree.Root());
     QVERIFY(window.Show(tree.Root()));
@@ -392,10 +403,12 @@ void tst_SizesTreeSize::folderKilobytesLeaveTheEntryAlone()
     QCOMPARE(window.Model().index(window.RowOf(u"b"_s), sizeColumn).data().toString(), u"9KB"_s);
 
     QHeaderView *header = window.view->findChild<QTableView *>(u"listDetails"_s)->horizontalHeader();
+    // The folders first, by their kilobytes, then the biggest file (or the smallest one).
     Q_EMIT header->sectionClicked(sizeColumn);
-    QTRY_COMPARE(window.Names(), QStringList({u"b"_s, u"a"_s, u"c"_s, u"file"_s}));
+    QTRY_COMPARE(window.Names().mid(0, 4), QStringList({u"b"_s, u"a"_s, u"c"_s, u"file"_s}));
     Q_EMIT header->sectionClicked(sizeColumn);
-    QTRY_COMPARE(window.Names(), QStringList({u"c"_s, u"a"_s, u"b"_s, u"file"_s}));
+    QTRY_COMPARE(window.Names().mid(0, 3), QStringList({u"c"_s, u"a"_s, u"b"_s}));
+    QCOMPARE(window.Names().last(), u"file"_s);
 
     window.Select({u"b"_s});
     window.view->UpdateStatus();
