@@ -174,7 +174,7 @@ int CSlFileOp::Confirm(int kind, const QString &srcPath, const QString &dstPath,
         return CFTPFileOp::Confirm(kind, srcPath, dstPath, srcEntry, dstEntry);
     int same = -1;
     if (srcEntry->m_nFileSize == dstEntry->m_nFileSize) {
-        same = CompareContents(srcPath, dstPath);
+        same = CompareContents(srcPath, dstPath, qint64(srcEntry->m_nFileSize)); // both as just listed
         if (same == 1)
             return 1;
     }

@@ -18,6 +18,22 @@ namespace {
 constexpr quint64 FILETIME_UNIX_OFFSET_S = 11644473600ULL;
 constexpr qsizetype RELEASE_ON_THREAD_MIN = 20000;
 
+// A content sniff's tag: the entry, and the row that showed it when it was asked for, so the
+// answer finds its row without a map of every row (rows may have moved since: then it is
+// looked up).
+qint64 SniffTag(qint64 entry, int row)
+{
+    return entry | (qint64(row + 1) << 32);
+}
+qint64 SniffedEntry(qint64 tag)
+{
+    return tag & 0xffffffff;
+}
+int SniffedRow(qint64 tag)
+{
+    return int(tag >> 32) - 1;
+}
+
 QIcon DriveIcon(const DriveItem &item)
 {
     const QString name = item.bNetwork ? u"folder-remote"_s
@@ -218,7 +234,7 @@ QString CSlListModel::FullPath(int row) const
 QString CSlListModel::MimeName(int row) const
 {
     const qint64 entry = EntryIndex(row);
-    return entry < 0 ? QString() : m_types.At(InfoOf(entry).iconIndex).strMimeName;
+    return entry < 0 ? QString() : m_types.At(InfoOf(entry, row).iconIndex).strMimeName;
 }
 
 int CSlListModel::RowOfName(const QString &name) const
@@ -272,7 +288,7 @@ int CSlListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(ColumnKeysOfKind(m_nKind).size());
 }
 
-const ShellInfo &CSlListModel::InfoOf(qint64 entryIndex) const
+const ShellInfo &CSlListModel::InfoOf(qint64 entryIndex, int row) const
 {
     ShellInfo &info = g_shellInfo[size_t(entryIndex)];
     if (info.iconIndex < 0) {
@@ -280,19 +296,21 @@ const ShellInfo &CSlListModel::InfoOf(qint64 entryIndex) const
         info.iconIndex = m_types.Lookup(g_fileList->GetAt(entryIndex), needsContent);
         // Never read here: a file on a share that stops answering would freeze the window.
         if (needsContent)
-            m_pSniffer->Request(g_fileList->GetFullPath(entryIndex), entryIndex);
+            m_pSniffer->Request(g_fileList->GetFullPath(entryIndex), SniffTag(entryIndex, row));
     }
     return info;
 }
 
-void CSlListModel::OnSniffed(const QString &path, qint64 entryIndex, const QString &mimeName)
+void CSlListModel::OnSniffed(const QString &path, qint64 tag, const QString &mimeName)
 {
+    const qint64 entryIndex = SniffedEntry(tag);
     // The listing may have changed since the request: the entry must still be that file.
     if (!g_fileList || entryIndex >= qint64(g_shellInfo.size()) || g_fileList->GetFullPath(entryIndex) != path)
         return;
     g_shellInfo[size_t(entryIndex)].iconIndex = m_types.ByMimeName(mimeName);
     // Not the name's column: a change there resets an open rename editor to the old name.
-    const qint32 row = RowOfEntry(entryIndex);
+    const int shown = SniffedRow(tag);
+    const qint32 row = shown >= 0 && EntryIndex(shown) == entryIndex ? shown : RowOfEntry(entryIndex);
     if (row >= 0 && columnCount() > 1)
         Q_EMIT dataChanged(index(row, 1), index(row, columnCount() - 1));
 }
@@ -326,12 +344,12 @@ QVariant CSlListModel::data(const QModelIndex &index, int role) const
             return m_fnUseText && entry.IsWalkableDir() ? m_fnUseText(entryIndex) : QString();
         if (key == CK_SIZE && entry.IsDirectory()) // a folder's size is known beside the listing
             return m_nKind == LK_FILES_WITH_USE && m_fnFolderSizeText ? m_fnFolderSizeText(entryIndex) : QString();
-        return EntryText(entry, key, InfoOf(entryIndex));
+        return EntryText(entry, key, InfoOf(entryIndex, row));
     case Qt::EditRole:
         return entry.GetName();
     case Qt::DecorationRole:
         if (index.column() == 0)
-            return EntryDecoration(entryIndex);
+            return EntryDecoration(entryIndex, row);
         break;
     case Qt::ToolTipRole:
         if (index.column() == 0)

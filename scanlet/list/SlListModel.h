@@ -110,10 +110,11 @@ private:
     void ReleaseListing();
     QString EntryText(const CFindData &entry, int key, const ShellInfo &info) const;
     QString DriveText(const DriveRow &row, int key) const;
-    const ShellInfo &InfoOf(qint64 entryIndex) const;
-    void OnSniffed(const QString &path, qint64 entryIndex, const QString &mimeName);
+    // row: the row showing the entry, when the caller knows it.
+    const ShellInfo &InfoOf(qint64 entryIndex, int row = -1) const;
+    void OnSniffed(const QString &path, qint64 tag, const QString &mimeName);
     QVariant PlaceholderData(int column, int role) const;
-    QVariant EntryDecoration(qint64 entryIndex) const;
+    QVariant EntryDecoration(qint64 entryIndex, int row) const;
     int TypeTile(int typeIndex) const;
 
     int m_nKind = -1;

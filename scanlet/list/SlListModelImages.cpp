@@ -57,9 +57,9 @@ qint32 CSlListModel::RowOfEntry(qint64 entry) const
     return entry >= 0 && size_t(entry) < m_aRowOf.size() ? m_aRowOf[size_t(entry)] : -1;
 }
 
-QVariant CSlListModel::EntryDecoration(qint64 entryIndex) const
+QVariant CSlListModel::EntryDecoration(qint64 entryIndex, int row) const
 {
-    const ShellInfo &info = InfoOf(entryIndex);
+    const ShellInfo &info = InfoOf(entryIndex, row);
     if (info.imageIndex >= 0 && size_t(info.imageIndex) < m_aImages.size())
         return m_aImages[size_t(info.imageIndex)];
     if (m_bThumbnails)

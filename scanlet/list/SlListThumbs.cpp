@@ -126,8 +126,8 @@ void CSlListThumbs::StartLoader(bool screenOnly)
     job.background = m_view.Widget()->palette().color(QPalette::Base);
     // Decoding pictures is worth every core; desktop entries are few and small.
     job.nThreads = job.bThumbnails ? std::clamp(QThread::idealThreadCount(), 1, MAX_LOADER_THREADS) : 1;
+    job.aScreen = VisibleEntries();
     m_pLoader->Start(std::move(job));
-    m_pLoader->ServeFirst(VisibleEntries());
 }
 
 // The pictures inside an archive shown in thumbnails: their entries are read from the archive.

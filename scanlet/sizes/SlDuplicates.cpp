@@ -2,6 +2,7 @@
 #include "scanlet/sizes/SlDuplicates.h"
 
 #include "common/platform/FileHandle.h"
+#include "common/platform/PathAnchor.h"
 
 #include <QHash>
 #include <algorithm>
@@ -73,64 +74,93 @@ std::vector<SlDupPair> PairRuns(const CFindFiles &list, std::vector<qint64> chai
 namespace {
 
 constexpr quint64 UNREADABLE_BIT = 1ULL << 63;
+constexpr qint64 WHOLE_FILE = -1;
+constexpr qint64 READ_CHUNK = 256 * 1024;
+// Files whose content the threads take at a time: few enough to share out the work, enough to
+// keep a thread in one folder.
+constexpr size_t WORK_SLICE = 64;
 
-// Hash of the file's first block, or with whole of all of it (read in blocks, each block's hash
-// seeding the next). A file that cannot be read gets a value no real hash takes in practice:
-// the entry's own, marked by the top bit.
-quint64 HashOne(const QString &path, QByteArray &buffer, qint64 entry, bool whole)
+// Hash of the file's first prefix bytes (WHOLE_FILE: all of its listed size), read in chunks,
+// each chunk's hash seeding the next. The file is opened as listed, without another look at
+// it; one that cannot be read, or that gives fewer bytes than listed (it changed since), gets
+// a value no real hash takes in practice: the entry's own, marked by the top bit.
+quint64 HashOne(const CFindFiles &list, qint64 entry, qint64 prefix, Platform::PathAnchor &anchor,
+                QByteArray &buffer)
 {
     const quint64 unreadable = UNREADABLE_BIT | quint64(entry);
+    const quint64 listed = list[entry].m_nFileSize;
     Platform::FileHandle file;
-    if (!file.OpenRead(path))
+    if (!file.OpenListed(list.GetFullPath(entry), listed, &anchor))
         return unreadable;
+    quint64 left = prefix == WHOLE_FILE ? listed : std::min(listed, quint64(prefix));
     size_t hash = 0x5ca11e7;
-    for (;;) {
-        qint64 filled = 0;
-        while (filled < buffer.size()) {
-            const qint64 got = file.Read(buffer.data() + filled, buffer.size() - filled);
-            if (got < 0)
-                return unreadable;
-            if (got == 0)
-                break;
-            filled += got;
-        }
-        hash = qHash(QByteArrayView(buffer.constData(), filled), hash);
-        if (!whole || filled < buffer.size())
-            break;
+    while (left > 0) {
+        const qint64 want = qint64(std::min(left, quint64(buffer.size())));
+        // Never past the listed size, so what is read is the regular file listed.
+        if (file.Read(buffer.data(), want) != want)
+            return unreadable;
+        hash = qHash(QByteArrayView(buffer.constData(), want), hash);
+        left -= quint64(want);
     }
     return quint64(hash) & ~UNREADABLE_BIT;
 }
 
+// entries in folder order, so that a thread that takes a slice of them opens each folder once.
+std::vector<size_t> ByFolder(const CFindFiles &list, const std::vector<qint64> &entries)
+{
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return list[entries[a]].m_strSubPath < list[entries[b]].m_strSubPath;
+    });
+    return order;
+}
+
 std::vector<quint64> HashEntries(const CFindFiles &list, const std::vector<qint64> &entries,
-                                 const std::atomic_bool &stop, int threads, bool whole)
+                                 const std::atomic_bool &stop, int threads, qint64 prefix)
 {
     std::vector<quint64> hashes(entries.size(), 0);
+    if (entries.empty())
+        return hashes;
     if (threads <= 0)
         threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    threads = std::max(1, std::min(threads, int(entries.size() / 8) + 1));
-    const auto work = [&](int first) {
-        QByteArray buffer(whole ? 4 * DUP_FIRST_BLOCK : DUP_FIRST_BLOCK, Qt::Uninitialized);
-        for (size_t i = size_t(first); i < entries.size(); i += size_t(threads)) {
-            if (stop.load(std::memory_order_relaxed))
+    threads = std::max(1, std::min(threads, int(entries.size() / WORK_SLICE) + 1));
+    const std::vector<size_t> order = ByFolder(list, entries);
+    std::atomic<size_t> next{0};
+    const qint64 bufferSize = prefix == WHOLE_FILE ? READ_CHUNK : std::min(prefix, READ_CHUNK);
+    const auto work = [&] {
+        // Each thread reaches the files through folder handles of its own: a link below the
+        // listed folder is never followed, and each folder is looked up once.
+        Platform::PathAnchor anchor;
+        anchor.SetRoot(list.GetPath());
+        QByteArray buffer(bufferSize, Qt::Uninitialized);
+        for (;;) {
+            const size_t first = next.fetch_add(WORK_SLICE, std::memory_order_relaxed);
+            for (size_t i = first; i < std::min(first + WORK_SLICE, order.size()); ++i) {
+                if (stop.load(std::memory_order_relaxed))
+                    return;
+                const size_t position = order[i];
+                hashes[position] = HashOne(list, entries[position], prefix, anchor, buffer);
+            }
+            if (first + WORK_SLICE >= order.size())
                 return;
-            hashes[i] = HashOne(list.GetFullPath(entries[i]), buffer, entries[i], whole);
         }
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
+        helpers.emplace_back(work);
+    work();
     for (std::thread &helper : helpers)
         helper.join();
     return hashes;
 }
 
-// Positions in chain of the files whose first-block key leaves their content open: runs of
-// three or more of one size and key, longer than the first block. A run of two is settled by
-// comparing the pair; in a longer one, pairing by order could pair a copy with a file that
-// differs only in its tail and miss it.
+// Positions in chain of the files whose key, made from their first known bytes, leaves their
+// content open: runs of three or more of one size and key, longer than known. A run of two is
+// settled by comparing the pair; in a longer one, pairing by order could pair a copy with a
+// file that differs only further on and miss it.
 std::vector<size_t> OpenRuns(const CFindFiles &list, const std::vector<qint64> &chain,
-                             const std::vector<quint64> &keys)
+                             const std::vector<quint64> &keys, qint64 known)
 {
     std::vector<size_t> order(chain.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -143,11 +173,29 @@ std::vector<size_t> OpenRuns(const CFindFiles &list, const std::vector<qint64> &
         size_t j = i + 1;
         while (j < order.size() && sizeOf(order[j]) == sizeOf(order[i]) && keys[order[j]] == keys[order[i]])
             ++j;
-        if (j - i >= 3 && sizeOf(order[i]) > quint64(DUP_FIRST_BLOCK))
+        if (j - i >= 3 && sizeOf(order[i]) > quint64(known))
             open.insert(open.end(), order.begin() + qsizetype(i), order.begin() + qsizetype(j));
         i = j;
     }
     return open;
+}
+
+// Replaces the keys of the open runs by the hash of a longer prefix of their files; false when
+// no run was open.
+bool RefineOpenRuns(const CFindFiles &list, const std::vector<qint64> &chain, std::vector<quint64> &keys,
+                    qint64 known, qint64 prefix, const std::atomic_bool &stop, int threads)
+{
+    const std::vector<size_t> open = OpenRuns(list, chain, keys, known);
+    if (open.empty())
+        return false;
+    std::vector<qint64> entries;
+    entries.reserve(open.size());
+    for (size_t position : open)
+        entries.push_back(chain[position]);
+    const std::vector<quint64> longer = HashEntries(list, entries, stop, threads, prefix);
+    for (size_t i = 0; i < open.size(); ++i)
+        keys[open[i]] = longer[i];
+    return true;
 }
 
 } // namespace
@@ -155,20 +203,16 @@ std::vector<size_t> OpenRuns(const CFindFiles &list, const std::vector<qint64> &
 std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
                                      const std::atomic_bool &stop, int threads)
 {
-    return HashEntries(list, entries, stop, threads, false);
+    return HashEntries(list, entries, stop, threads, DUP_FIRST_BLOCK);
 }
 
 std::vector<quint64> ContentKeys(const CFindFiles &list, const std::vector<qint64> &chain,
                                  const std::atomic_bool &stop, int threads)
 {
+    // Most files that share a size differ early: a small first block splits them, and only
+    // the runs it leaves open cost a longer read.
     std::vector<quint64> keys = HashFirstBlocks(list, chain, stop, threads);
-    const std::vector<size_t> open = OpenRuns(list, chain, keys);
-    std::vector<qint64> entries;
-    entries.reserve(open.size());
-    for (size_t position : open)
-        entries.push_back(chain[position]);
-    const std::vector<quint64> whole = HashEntries(list, entries, stop, threads, true);
-    for (size_t i = 0; i < open.size(); ++i)
-        keys[open[i]] = whole[i];
+    if (RefineOpenRuns(list, chain, keys, DUP_FIRST_BLOCK, DUP_SECOND_BLOCK, stop, threads))
+        RefineOpenRuns(list, chain, keys, DUP_SECOND_BLOCK, WHOLE_FILE, stop, threads);
     return keys;
 }

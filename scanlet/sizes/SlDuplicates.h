@@ -8,7 +8,7 @@
 #include <vector>
 
 // The duplicate search's steps that need no window: which files may be duplicates, how they
-// pair, and the hash of a file's first block that narrows a run of equal sizes before the
+// pair, and the hashes of a file's first bytes that narrow a run of equal sizes before the
 // contents are compared byte for byte.
 
 // Files that take part: regular files of at least one byte (no folders, links or devices).
@@ -32,16 +32,19 @@ std::vector<qint64> SameSizeChain(const CFindFiles &list);
 std::vector<SlDupPair> PairRuns(const CFindFiles &list, std::vector<qint64> chain,
                                 const std::vector<quint64> &keys = {});
 
-constexpr qint64 DUP_FIRST_BLOCK = 64 * 1024;
+constexpr qint64 DUP_FIRST_BLOCK = 4 * 1024;
+constexpr qint64 DUP_SECOND_BLOCK = 64 * 1024;
 
-// A hash of the first block of the file; a file that cannot be read gets a value of its own
+// A hash of the first block of the file, opened as listed (a file that now gives fewer bytes
+// than listed counts as unreadable); a file that cannot be read gets a value of its own
 // (unique), so it pairs with nothing. stop ends the work early (the remaining values are 0).
 std::vector<quint64> HashFirstBlocks(const CFindFiles &list, const std::vector<qint64> &entries,
                                      const std::atomic_bool &stop, int threads = 0);
 // One key per entry of chain (sorted by size) such that files of equal size and equal key have
 // the same content (but for a hash collision, which the byte comparison afterwards catches):
-// the first block's hash, and where three or more files longer than the first block share
-// size and first block, the hash of the whole file. So every run of PairRuns holds one set of
+// the first block's hash; where three or more files longer than the first block share size
+// and first block, the hash of their first 64 KiB; where three or more longer than that still
+// share it, the hash of the whole file. So every run of PairRuns holds one set of
 // identical files, and which of them is selected does not depend on the listing's order.
 std::vector<quint64> ContentKeys(const CFindFiles &list, const std::vector<qint64> &chain,
                                  const std::atomic_bool &stop, int threads = 0);

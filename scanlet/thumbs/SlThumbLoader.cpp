@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <QMutex>
+#include <QWaitCondition>
 #include <atomic>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,10 +24,12 @@ struct CSlThumbLoader::Run {
     std::shared_ptr<CWorkerTicket> pTicket; // stopped when the run is; its flag ends the threads
 
     QMutex mutex;                        // guards everything below
+    QWaitCondition wake;                 // the screen changed, a rest worker ended, or stop
     CSlThumbQueue queue;
     std::vector<SlThumbResult> aPending; // found, not yet delivered
     bool bDeliveryPosted = false;
     int nActive = 0;                     // threads still serving
+    int nRestActive = 0;                 // of them, those serving the rest
     bool bEnded = false;                 // every entry served and delivered (UI thread)
 };
 
@@ -87,17 +90,26 @@ bool ServeOwnIcon(const CSlFindFiles &list, qint32 index, const std::atomic_bool
     return SlThumb::MakePicture(icon, OWN_ICON_SIZE, &stop, result.icon) == SlThumb::Made::Picture;
 }
 
+// What a served entry leaves to record in the cache once its tile is on its way.
+struct CacheRecord {
+    SlThumbSource source;
+    SlThumb::Made made = SlThumb::Made::NoPicture;
+    QImage picture;
+    bool bDue = false;
+};
+
 bool ServeThumbnail(CSlThumbLoader::Run &run, const CSlFindFiles &list, qint32 index,
-                    SlThumbResult &result)
+                    SlThumbResult &result, CacheRecord &record)
 {
     const CFindData &entry = list.GetAt(index);
     if (!IsRegularFile(entry) || !SlThumb::IsPictureName(entry.GetName()))
         return false;
-    const SlThumbSource source{list.GetFullPath(index), MTimeSeconds(entry.m_ftLastWrite), entry.m_nFileSize};
-    QImage picture;
-    if (SlThumb::CachedPicture(run.cache, source, &run.pTicket->StopFlag(), picture) != SlThumb::Made::Picture)
+    record.source = {list.GetFullPath(index), MTimeSeconds(entry.m_ftLastWrite), entry.m_nFileSize};
+    record.made = SlThumb::CachedPicture(run.cache, record.source, &run.pTicket->StopFlag(), record.picture,
+                                         &record.bDue);
+    if (record.made != SlThumb::Made::Picture)
         return false;
-    result.tile = SlThumb::MakeTile(picture, run.job.background);
+    result.tile = SlThumb::MakeTile(record.picture, run.job.background);
     return true;
 }
 
@@ -121,43 +133,68 @@ void CSlThumbLoader::Start(Job job)
     run->queue = CSlThumbQueue(job.aRows);
     for (qint32 entry : job.aKnown)
         run->queue.MarkTaken(entry);
+    run->queue.ServeFirst(job.aScreen); // before any worker can take a row of it as the rest
     run->job = std::move(job);
     run->pTicket = m_mailbox.Open();
     const int threads = std::max(1, run->job.nThreads);
-    run->nActive = threads;
+    run->nActive = 2 * threads;
+    run->nRestActive = threads;
     m_pRun = run;
-    for (int i = 0; i < threads; ++i)
-        StartWorkerThread(u"thumbnails"_s, [this, run] { Serve(this, run); });
+    for (int i = 0; i < threads; ++i) {
+        StartWorkerThread(u"thumbs-screen"_s, [this, run] { Serve(this, run, CSlThumbQueue::Role::Screen); });
+        StartWorkerThread(u"thumbnails"_s, [this, run] { Serve(this, run, CSlThumbQueue::Role::Rest); });
+    }
 }
 
-void CSlThumbLoader::Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run)
+qint32 CSlThumbLoader::NextEntry(Run &run, CSlThumbQueue::Role role)
 {
-    // A little below the UI thread, so that painting wins a shared core.
-    ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
+    QMutexLocker lock(&run.mutex);
+    const std::atomic_bool &stop = run.pTicket->StopFlag();
+    while (!stop.load()) {
+        const qint32 entry = run.queue.Take(role);
+        if (entry >= 0) {
+            if (role == CSlThumbQueue::Role::Screen && !run.queue.ScreenWaiting())
+                run.wake.wakeAll(); // the rest may go on
+            return entry;
+        }
+        // The rest ends with its sweep; the screen's workers stay for the next scroll while
+        // the rest is still being served.
+        if (role == CSlThumbQueue::Role::Rest ? !run.queue.ScreenWaiting() : run.nRestActive == 0)
+            break;
+        run.wake.wait(&run.mutex);
+    }
+    return -1;
+}
+
+void CSlThumbLoader::Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run, CSlThumbQueue::Role role)
+{
+    // What is not on screen is made a little below the UI thread, so that painting wins a
+    // shared core; what is on screen is what the user waits for, at the UI's own priority.
+    if (role == CSlThumbQueue::Role::Rest)
+        ::setpriority(PRIO_PROCESS, 0, std::min(19, ::getpriority(PRIO_PROCESS, 0) + LOADER_NICENESS));
     const CSlFindFiles &list = *run->job.pList;
     const std::atomic_bool &stop = run->pTicket->StopFlag();
-    while (!stop.load()) {
-        qint32 entry;
-        {
-            QMutexLocker lock(&run->mutex);
-            entry = run->queue.Take();
-        }
-        if (entry < 0)
-            break;
+    for (qint32 entry; (entry = NextEntry(*run, role)) >= 0;) {
         SlThumbResult result;
         result.nEntry = entry;
-        const bool found = run->job.bThumbnails ? ServeThumbnail(*run, list, entry, result)
+        CacheRecord record;
+        const bool found = run->job.bThumbnails ? ServeThumbnail(*run, list, entry, result, record)
                                                 : ServeOwnIcon(list, entry, stop, result);
-        if (!found || stop.load())
-            continue;
-        QMutexLocker lock(&run->mutex);
-        run->aPending.push_back(std::move(result));
-        if (!run->bDeliveryPosted) {
-            run->bDeliveryPosted = true;
-            run->pTicket->Post([owner, run] { owner->Deliver(run); });
+        if (found && !stop.load()) {
+            QMutexLocker lock(&run->mutex);
+            run->aPending.push_back(std::move(result));
+            if (!run->bDeliveryPosted) {
+                run->bDeliveryPosted = true;
+                run->pTicket->Post([owner, run] { owner->Deliver(run); });
+            }
         }
+        // The tile is on its way: the cache's copy is written after it.
+        if (record.bDue && !stop.load())
+            SlThumb::Record(run->cache, record.source, record.made, record.picture);
     }
     QMutexLocker lock(&run->mutex);
+    if (role == CSlThumbQueue::Role::Rest && --run->nRestActive == 0)
+        run->wake.wakeAll(); // the screen's workers end too
     if (--run->nActive == 0)
         run->pTicket->Post([owner, run] { owner->End(run); });
 }
@@ -167,6 +204,10 @@ void CSlThumbLoader::Stop()
     // The threads end at their next look at the flag; nobody waits for them, and what they
     // still find is dropped with the ticket.
     m_mailbox.Stop();
+    if (m_pRun) {
+        QMutexLocker lock(&m_pRun->mutex);
+        m_pRun->wake.wakeAll();
+    }
     m_pRun.reset();
 }
 
@@ -181,6 +222,7 @@ void CSlThumbLoader::ServeFirst(const std::vector<qint32> &entries)
         return;
     QMutexLocker lock(&m_pRun->mutex);
     m_pRun->queue.ServeFirst(entries);
+    m_pRun->wake.wakeAll();
 }
 
 void CSlThumbLoader::Deliver(const std::shared_ptr<Run> &run)

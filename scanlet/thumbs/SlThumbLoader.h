@@ -3,6 +3,7 @@
 
 #include "common/WorkerMailbox.h"
 #include "scanlet/archive/SlFindFiles.h"
+#include "scanlet/thumbs/SlThumbQueue.h"
 
 #include <QColor>
 #include <QImage>
@@ -20,8 +21,9 @@ struct SlThumbResult {
 
 // The icon and thumbnail loader: after a listing is shown, threads of its own replace the
 // generic icons with each entry's own image (thumbnails in thumbnail mode, else the icon a
-// desktop entry names), the entries on screen first. Results reach the UI thread in batches
-// through Loaded. Start, ServeFirst and Stop are called on the UI thread; the threads only
+// desktop entry names), the entries on screen first: workers at the process's priority serve
+// the screen, and the rest waits for them at a lower one. Results reach the UI thread in
+// batches through Loaded, each picture before it is written to the cache. Start, ServeFirst and Stop are called on the UI thread; the threads only
 // read the listing (shared, never changed) and the queue under the loader's lock.
 class CSlThumbLoader : public QObject
 {
@@ -32,10 +34,11 @@ public:
         std::shared_ptr<const CSlFindFiles> pList;
         std::vector<qint32> aRows;     // the entry shown in each row, in row order
         std::vector<qint32> aKnown;    // entries whose image is known already
+        std::vector<qint32> aScreen;   // entries on screen at the start, in row order
         bool bThumbnails = false;
         QString strCacheRoot;
         QColor background;             // of the tiles
-        int nThreads = 1;
+        int nThreads = 1;              // workers for the screen, and as many for the rest
     };
 
     explicit CSlThumbLoader(QObject *parent = nullptr);
@@ -61,7 +64,10 @@ public:
 
 private:
     // A run's thread. Static: the loader may be gone while it runs (its posts are then dropped).
-    static void Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run);
+    static void Serve(CSlThumbLoader *owner, const std::shared_ptr<Run> &run, CSlThumbQueue::Role role);
+    // The next entry for a worker of role, waiting while it has none yet; -1 when its work
+    // is done or the run stopped.
+    static qint32 NextEntry(Run &run, CSlThumbQueue::Role role);
     void Deliver(const std::shared_ptr<Run> &run);
     void End(const std::shared_ptr<Run> &run);
 

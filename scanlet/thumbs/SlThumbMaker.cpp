@@ -177,8 +177,10 @@ Made MakePicture(const QString &path, int maxSide, const std::atomic_bool *cance
 }
 
 Made CachedPicture(const CSlThumbCache &cache, const SlThumbSource &source,
-                   const std::atomic_bool *cancel, QImage &out)
+                   const std::atomic_bool *cancel, QImage &out, bool *recordLater)
 {
+    if (recordLater)
+        *recordLater = false;
     out = cache.Read(source);
     if (!out.isNull())
         return Made::Picture;
@@ -188,11 +190,19 @@ Made CachedPicture(const CSlThumbCache &cache, const SlThumbSource &source,
     const Made made = MakePicture(source.strPath, CSlThumbCache::NORMAL_SIZE, cancel, out);
     if (inCache)
         return made; // pictures of the cache's own files are never written back into it
+    if (recordLater)
+        *recordLater = made == Made::Picture || made == Made::Failed;
+    else
+        Record(cache, source, made, out);
+    return made;
+}
+
+void Record(const CSlThumbCache &cache, const SlThumbSource &source, Made made, const QImage &picture)
+{
     if (made == Made::Picture)
-        cache.Write(source, out);
+        cache.Write(source, picture);
     else if (made == Made::Failed)
         cache.MarkFailed(source);
-    return made;
 }
 
 QImage MakeTile(const QImage &picture, const QColor &background)

@@ -42,9 +42,12 @@ bool IsPictureName(const QString &name);
 Made MakePicture(const QString &path, int maxSide, const std::atomic_bool *cancel, QImage &out);
 
 // The cached picture of source, or a new one made and stored (failures recorded). Returns
-// Picture with out set, NoPicture, Failed or Cancelled as MakePicture.
+// Picture with out set, NoPicture, Failed or Cancelled as MakePicture. With recordLater the
+// new picture or failure is not stored: *recordLater tells whether the caller is to Record it.
 Made CachedPicture(const CSlThumbCache &cache, const SlThumbSource &source,
-                   const std::atomic_bool *cancel, QImage &out);
+                   const std::atomic_bool *cancel, QImage &out, bool *recordLater = nullptr);
+// Stores what CachedPicture made of source: a picture in the cache, a failure as such.
+void Record(const CSlThumbCache &cache, const SlThumbSource &source, Made made, const QImage &picture);
 
 // picture scaled down to fit and centred on a TILE_WIDTH x TILE_HEIGHT tile of background.
 QImage MakeTile(const QImage &picture, const QColor &background);

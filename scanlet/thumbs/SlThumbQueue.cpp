@@ -39,17 +39,40 @@ void CSlThumbQueue::MarkTaken(qint32 entry)
     }
 }
 
-qint32 CSlThumbQueue::Take()
+qint32 CSlThumbQueue::Take(Role role)
 {
-    while (!m_aFirst.empty()) {
-        const qint32 entry = m_aFirst.front();
-        m_aFirst.pop_front();
-        if (!m_aTaken[size_t(entry)]) {
-            m_aTaken[size_t(entry)] = 1;
-            ++m_nTaken;
-            return entry;
-        }
+    switch (role) {
+    case Role::Screen:
+        return TakeScreen();
+    case Role::Rest:
+        return ScreenWaiting() ? -1 : TakeSwept();
+    case Role::Any:
+        break;
     }
+    const qint32 entry = TakeScreen();
+    return entry >= 0 ? entry : TakeSwept();
+}
+
+bool CSlThumbQueue::ScreenWaiting()
+{
+    while (!m_aFirst.empty() && m_aTaken[size_t(m_aFirst.front())])
+        m_aFirst.pop_front();
+    return !m_aFirst.empty();
+}
+
+qint32 CSlThumbQueue::TakeScreen()
+{
+    if (!ScreenWaiting())
+        return -1;
+    const qint32 entry = m_aFirst.front();
+    m_aFirst.pop_front();
+    m_aTaken[size_t(entry)] = 1;
+    ++m_nTaken;
+    return entry;
+}
+
+qint32 CSlThumbQueue::TakeSwept()
+{
     const qsizetype count = qsizetype(m_aRows.size());
     while (m_nSwept < count) {
         const qint32 entry = m_aRows[size_t(m_nCursor)];

@@ -210,22 +210,29 @@ void tst_Duplicates::manySameSizeFilesPairLinearly()
 void tst_Duplicates::sameSetWhateverTheOrder_data()
 {
     QTest::addColumn<QStringList>("order");
-    QStringList order{u"a"_s, u"b"_s, u"c"_s};
-    do
-        QTest::newRow(qPrintable(order.join(u','))) << order;
-    while (std::next_permutation(order.begin(), order.end()));
+    QTest::addColumn<int>("differsAt"); // where b departs from a and c
+    // In the first 4 KiB, between 4 KiB and 64 KiB, and beyond 64 KiB.
+    for (int differsAt : {100, 10000, 70000}) {
+        QStringList order{u"a"_s, u"b"_s, u"c"_s};
+        do
+            QTest::newRow(qPrintable(order.join(u',') + u" at "_s + QString::number(differsAt))) << order << differsAt;
+        while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 void tst_Duplicates::sameSetWhateverTheOrder()
 {
-    // a and c are alike; b has their size and first 64 KiB but another tail. All times equal,
-    // so a survives by its name. Entries are listed in the order of the row.
+    // a and c are alike; b has their size and their bytes up to differsAt, then others. All
+    // times equal, so a survives by its name. Entries are listed in the order of the row.
     QFETCH(QStringList, order);
+    QFETCH(int, differsAt);
     TestTree tree;
-    const QByteArray block = Repeat('x', 70000);
-    tree.MakeFile(u"a"_s, block + "1");
-    tree.MakeFile(u"b"_s, block + "2");
-    tree.MakeFile(u"c"_s, block + "1");
+    const QByteArray same = Repeat('x', 70001);
+    QByteArray other = same;
+    other[differsAt] = 'y';
+    tree.MakeFile(u"a"_s, same);
+    tree.MakeFile(u"b"_s, other);
+    tree.MakeFile(u"c"_s, same);
     CFindFiles list;
     QVERIFY(list.FindPath(tree.Path(order.first()), 0));
     for (const QString &name : order.mid(1)) {

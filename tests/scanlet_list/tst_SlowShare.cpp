@@ -34,6 +34,7 @@ private Q_SLOTS:
     void typeOfUnreadableFileDoesNotBlock();
     void hungListingDoesNotHoldUpTheNext();
     void typeByContentArrivesLater();
+    void typeByContentFindsItsRowAfterAResort();
 };
 
 // An extension-less file says its type only by its content; reading that must not stop the
@@ -89,6 +90,28 @@ void tst_SlowShare::typeByContentArrivesLater()
     const QMimeDatabase db;
     QTRY_COMPARE(window.Column(type).at(window.RowOf(u"notes"_s)), db.mimeTypeForName(u"text/plain"_s).comment());
     QTRY_COMPARE(window.Column(type).at(window.RowOf(u"image"_s)), db.mimeTypeForName(u"image/png"_s).comment());
+}
+
+// The rows are sorted anew between the question and the answer: the answer updates the row
+// that shows the file now, not the one that showed it when it was asked for.
+void tst_SlowShare::typeByContentFindsItsRowAfterAResort()
+{
+    TestTree tree({u"notes=just some text\n"_s, u"other.txt=x"_s});
+    auto list = std::make_shared<CSlFindFiles>();
+    QVERIFY(list->ListFolder(tree.Root(), 0, FF_FILES));
+    QCOMPARE(list->GetCount(), 2);
+    const quint32 notes = list->GetAt(0).GetName() == u"notes"_s ? 0 : 1;
+    CSlListModel model;
+    model.SetKind(LK_FILES);
+    model.SetListing(list, {notes, 1 - notes}, {});
+    const int type = TypeColumn(model);
+    model.data(model.index(0, type), Qt::DisplayRole); // asks for the content of row 0
+    model.SetOrder({1 - notes, notes});                  // which is row 1 from now on
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QString text = QMimeDatabase().mimeTypeForName(u"text/plain"_s).comment();
+    QTRY_COMPARE(model.data(model.index(1, type), Qt::DisplayRole).toString(), text);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().value<QModelIndex>().row(), 1);
 }
 
 REGISTER_TEST(tst_SlowShare)

@@ -45,6 +45,13 @@ class tst_ThumbLoader : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void screenIsServedFirst_data()
+    {
+        QTest::addColumn<bool>("screenAtStart");
+        QTest::newRow("screen given at the start") << true;
+        QTest::newRow("scrolled while running") << false;
+    }
+
     void screenIsServedFirst()
     {
         PictureFolder folder(120, QSize(200, 150));
@@ -60,18 +67,28 @@ private Q_SLOTS:
                     }
                 });
         QSignalSpy finished(&loader, &CSlThumbLoader::Finished);
-        loader.Start(folder.Job(1));
-        // The user scrolled to the end: rows 110..119 are on screen.
+        QFETCH(bool, screenAtStart);
+        // Rows 110..119 are on screen: shown there at the start, or the user scrolled there.
         std::vector<qint32> screen;
         for (int row = 110; row < 120; ++row)
             screen.push_back(folder.EntryOfRow(row));
-        loader.ServeFirst(screen);
+        CSlThumbLoader::Job job = folder.Job(1);
+        if (screenAtStart)
+            job.aScreen = screen;
+        loader.Start(std::move(job));
+        if (!screenAtStart)
+            loader.ServeFirst(screen);
         QVERIFY(finished.wait(20000));
         QCOMPARE(order.size(), size_t(120));
-        // At most the one picture taken before the scroll comes before the screen's.
-        const std::vector<qint32> first(order.begin(), order.begin() + 11);
-        for (qint32 entry : screen)
-            QVERIFY2(std::find(first.begin(), first.end(), entry) != first.end(), qPrintable(QString::number(entry)));
+        // One worker serves the screen in row order, and the rest takes nothing while a
+        // picture on screen waits: only the screen's last picture may be overtaken, and before
+        // a scroll, the rest may have taken one more.
+        const size_t taken = screenAtStart ? 0 : 1;
+        const std::vector<qint32> first(order.begin(), order.begin() + qsizetype(screen.size() - 1 + taken));
+        for (size_t i = 0; i + 1 < screen.size(); ++i)
+            QVERIFY2(std::find(first.begin(), first.end(), screen[i]) != first.end(), qPrintable(QString::number(i)));
+        if (screenAtStart)
+            QVERIFY(std::equal(first.begin(), first.end(), screen.begin()));
         std::sort(order.begin(), order.end());
         QVERIFY(std::adjacent_find(order.begin(), order.end()) == order.end()); // each once
     }

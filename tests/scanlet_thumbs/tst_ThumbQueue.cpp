@@ -59,6 +59,26 @@ private Q_SLOTS:
         QCOMPARE(queue.Remaining(), 0);
     }
 
+    void screenWorkersTakeTheScreenTheRestWaits()
+    {
+        using Role = CSlThumbQueue::Role;
+        CSlThumbQueue queue(Reversed(6)); // rows 0..5 show entries 5..0
+        QCOMPARE(queue.Take(Role::Rest), 5); // no screen yet: the rest from the top
+        queue.ServeFirst({5, 3, 2});         // rows 0, 2, 3; 5 is done already
+        QVERIFY(queue.ScreenWaiting());
+        QCOMPARE(queue.Take(Role::Rest), -1); // the screen has the cores first
+        QCOMPARE(queue.Take(Role::Screen), 3);
+        QCOMPARE(queue.Take(Role::Rest), -1);
+        QCOMPARE(queue.Take(Role::Screen), 2);
+        QVERIFY(!queue.ScreenWaiting());
+        QCOMPARE(queue.Take(Role::Screen), -1); // the screen's workers never take the rest
+        QCOMPARE(queue.Take(Role::Rest), 1);    // below the screen, then round to the top
+        QCOMPARE(queue.Take(Role::Rest), 0);
+        QCOMPARE(queue.Take(Role::Rest), 4);
+        QCOMPARE(queue.Take(Role::Rest), -1);
+        QCOMPARE(queue.Remaining(), 0);
+    }
+
     void unknownEntriesAreIgnored()
     {
         CSlThumbQueue queue(Reversed(3));
