@@ -3,6 +3,7 @@
 
 #include "common/FTPFileOp.h"
 #include "common/FTPFindFiles.h"
+#include "ferrow/engine/FwListing.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,13 +38,13 @@ class CNameIndex
 {
 public:
     // The list must stay unchanged while the index is used.
-    void Build(const CFindFiles &list);
+    void Build(const CFwEntryList &list);
     // For each name, the index of its partner in list, or -1.
-    std::vector<qint32> Pair(const CFindFiles &list, const std::vector<QStringView> &names) const;
+    std::vector<qint32> Pair(const CFwEntryList &list, const std::vector<QStringView> &names) const;
 
 private:
     static size_t FoldedHash(QStringView name);
-    qint32 FindExact(const CFindFiles &list, QStringView name) const;
+    qint32 FindExact(const CFwEntryList &list, QStringView name) const;
 
     std::vector<qint32> m_aHeads; // bucket -> first entry, -1 for none
     std::vector<qint32> m_aNext;  // entry -> next entry of its bucket in listing order
@@ -108,7 +109,10 @@ public:
     int m_nCount = 0;         // mismatches (Compare), removals (Sync), moved trees (Move)
     bool m_bCounting = false;
     bool m_bProgress = false;
-    CFTPFindFiles m_dstList;
+    CFwListing m_dstList;
+    // The entries of the folders listed now; the base's array stays empty.
+    CFwEntryList m_srcEntries;
+    CFwEntryList &m_dstEntries = m_dstList.m_entries;
     bool m_bHasTarget = false;
     bool m_bListAll = false;
     quint32 m_nMoveFlags = 0;
@@ -126,6 +130,19 @@ public:
     QStringList m_aExclPaths;
     quint32 m_nMaskFlags = 0;
     quint64 m_nSizeLimit = 0;
+
+    // The source side's entries live in m_srcEntries.
+    qsizetype GetCount() const = delete;
+    bool IsEmpty() const = delete;
+    void SortByName() = delete;
+    void GetAt(qsizetype) const = delete;
+    void operator[](qsizetype) const = delete;
+    void begin() const = delete;
+    void end() const = delete;
+
+protected:
+    CFindData *KeepEntry(CFindData &&entry) override { return m_srcEntries.Keep(std::move(entry)); }
+    void ClearEntries() override { m_srcEntries.Clear(); }
 
 private:
     // What one ProcessFolder call has written so far.
@@ -147,7 +164,7 @@ private:
     // Lists the target folder on the lister's thread; false when it is to be listed here.
     bool StartTargetListing(const QString &dstDir);
     void PairEntries();
-    bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
+    bool IsSelectedFile(const CFwEntry &entry, bool pair, bool skipFiles) const;
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
     void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
@@ -168,6 +185,8 @@ private:
     void RemoveTargetFolder(const QString &subRel);
     int RunFileOp(int operation, const QString &srcDir, const QString &dstDir,
                   const CFindData *srcEntry, const CFindData *dstEntry);
+    bool RunListedFileOp(int operation, const FolderReport &report, const CFwEntry &srcEntry,
+                         qint32 partner);
     void WriteHeaderOnce(FolderReport &report, bool target);
     QString FileLine(QStringView name) const;
     void WriteNote(const QString &note);

@@ -39,7 +39,7 @@ size_t CNameIndex::FoldedHash(QStringView name)
     return size_t(hash ^ (hash >> 29));
 }
 
-void CNameIndex::Build(const CFindFiles &list)
+void CNameIndex::Build(const CFwEntryList &list)
 {
     const size_t count = size_t(list.GetCount());
     const size_t buckets = std::bit_ceil(std::max<size_t>(16, count * 2));
@@ -48,22 +48,22 @@ void CNameIndex::Build(const CFindFiles &list)
     m_aNext.assign(count, -1);
     // Backwards, so each bucket's chain runs in listing order.
     for (size_t i = count; i-- > 0;) {
-        const size_t bucket = FoldedHash(list.GetAt(qsizetype(i)).GetNameView()) & m_nMask;
+        const size_t bucket = FoldedHash(list.GetNameView(list.GetAt(qsizetype(i)))) & m_nMask;
         m_aNext[i] = m_aHeads[bucket];
         m_aHeads[bucket] = qint32(i);
     }
 }
 
-qint32 CNameIndex::FindExact(const CFindFiles &list, QStringView name) const
+qint32 CNameIndex::FindExact(const CFwEntryList &list, QStringView name) const
 {
     for (qint32 i = m_aHeads[FoldedHash(name) & m_nMask]; i >= 0; i = m_aNext[size_t(i)]) {
-        if (list.GetAt(i).GetNameView() == name)
+        if (list.GetNameView(list.GetAt(i)) == name)
             return i;
     }
     return -1;
 }
 
-std::vector<qint32> CNameIndex::Pair(const CFindFiles &list, const std::vector<QStringView> &names) const
+std::vector<qint32> CNameIndex::Pair(const CFwEntryList &list, const std::vector<QStringView> &names) const
 {
     std::vector<qint32> partner(names.size(), -1);
     if (m_aHeads.empty() || list.IsEmpty())
@@ -90,9 +90,9 @@ std::vector<qint32> CNameIndex::Pair(const CFindFiles &list, const std::vector<Q
         for (qint32 j = m_aHeads[FoldedHash(name) & m_nMask]; j >= 0; j = m_aNext[size_t(j)]) {
             if (taken[size_t(j)])
                 continue;
-            const QStringView candidate = list.GetAt(j).GetNameView();
+            const QStringView candidate = list.GetNameView(list.GetAt(j));
             if (EqualsFolded(candidate, name)
-                && (best < 0 || candidate.compare(list.GetAt(best).GetNameView(), Qt::CaseSensitive) < 0))
+                && (best < 0 || candidate.compare(list.GetNameView(list.GetAt(best)), Qt::CaseSensitive) < 0))
                 best = j;
         }
         if (best >= 0) {
@@ -113,23 +113,23 @@ void CFwFind::PairEntries()
     // Every source name claims its exact namesake: folders that take no part and names the
     // filters dropped too, so no other name can take it for a different-case twin.
     std::vector<QStringView> names;
-    names.reserve(size_t(GetCount() + m_aDroppedNames.size()));
-    for (const CFindData &s : std::as_const(*this))
-        names.push_back(s.GetNameView());
+    names.reserve(size_t(m_srcEntries.GetCount() + m_aDroppedNames.size()));
+    for (const CFwEntry &s : std::as_const(m_srcEntries))
+        names.push_back(m_srcEntries.GetNameView(s));
     for (const QString &name : std::as_const(m_aDroppedNames))
         names.push_back(name);
-    m_nameIndex.Build(m_dstList);
-    const std::vector<qint32> twin = m_nameIndex.Pair(m_dstList, names);
+    m_nameIndex.Build(m_dstEntries);
+    const std::vector<qint32> twin = m_nameIndex.Pair(m_dstEntries, names);
 
-    m_aPartner.assign(size_t(GetCount()), -1);
-    for (qsizetype i = 0; i < GetCount(); ++i) {
-        CFindData &s = GetAt(i);
+    m_aPartner.assign(size_t(m_srcEntries.GetCount()), -1);
+    for (qsizetype i = 0; i < m_srcEntries.GetCount(); ++i) {
+        CFwEntry &s = m_srcEntries.GetAt(i);
         const bool folder = s.IsWalkableDir();
         if (folder && !pairsFolders)
             continue;
         const qint32 found = twin[size_t(i)];
         if (found >= 0) {
-            CFindData &t = m_dstList.GetAt(found);
+            CFwEntry &t = m_dstEntries.GetAt(found);
             if (folder) {
                 if (op == OP_COMPARE)
                     s.m_dwAttributes |= ATTR_MARK;
@@ -148,16 +148,16 @@ void CFwFind::PairEntries()
             s.m_dwAttributes |= ATTR_MARK;
         }
         if (op == OP_SYNC && (s.m_dwAttributes & ATTR_MARK) && (m_nMaskFlags & (MF_INCL_FILES | MF_EXCL_FILES))) {
-            const QStringView name = s.GetNameView();
+            const QStringView name = m_srcEntries.GetNameView(s);
             if (!MatchMasks(QString::fromRawData(name.data(), name.size()), MF_INCL_FILES))
                 s.m_dwAttributes &= ~ATTR_MARK;
         }
     }
     // Sync keeps the target twins of names the filters dropped.
     if (op == OP_SYNC) {
-        for (size_t k = size_t(GetCount()); k < twin.size(); ++k) {
+        for (size_t k = size_t(m_srcEntries.GetCount()); k < twin.size(); ++k) {
             if (twin[k] >= 0)
-                m_dstList.GetAt(twin[k]).m_dwAttributes |= ATTR_MARK;
+                m_dstEntries.GetAt(twin[k]).m_dwAttributes |= ATTR_MARK;
         }
     }
 }

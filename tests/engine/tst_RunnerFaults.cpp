@@ -24,7 +24,7 @@ CFwInfo Sheet(int op, quint32 options, const QString &src, const QString &dst)
 }
 
 // A listing of made-up file names in the order given, as a file system might list them.
-class ScriptedListing : public CFTPFindFiles
+class ScriptedListing : public CFwListing
 {
 public:
     explicit ScriptedListing(const QStringList &names)
@@ -225,17 +225,17 @@ void tst_RunnerFaults::pairingIgnoresListingOrder()
         do {
             ScriptedListing src(source);
             ScriptedListing dst(target);
-            QCOMPARE(src.GetCount(), source.size());
+            QCOMPARE(src.m_entries.GetCount(), source.size());
             CNameIndex index;
-            index.Build(dst);
+            index.Build(dst.m_entries);
             std::vector<QStringView> names;
-            for (const CFindData &entry : std::as_const(src))
-                names.push_back(entry.GetNameView());
-            const std::vector<qint32> partner = index.Pair(dst, names);
+            for (const CFwEntry &entry : std::as_const(src.m_entries))
+                names.push_back(src.m_entries.GetNameView(entry));
+            const std::vector<qint32> partner = index.Pair(dst.m_entries, names);
             QStringList paired;
             for (size_t i = 0; i < names.size(); ++i) {
                 if (partner[i] >= 0)
-                    paired << names[i].toString() + u'>' + dst[partner[i]].GetName();
+                    paired << names[i].toString() + u'>' + dst.m_entries.GetName(dst.m_entries.GetAt(partner[i]));
             }
             paired.sort();
             if (paired != pairs)
