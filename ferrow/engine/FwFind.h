@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,24 +33,17 @@ constexpr quint32 MOVE_TREES = 0x2;     // whole sub-folders are renamed in one 
 // only a name without one then takes an entry whose name differs only in ASCII case and that
 // is no name's exact namesake, so "Log" never takes the "LOG" that belongs to "LOG". Where
 // several names could take several such entries, they pair in code unit order on both sides:
-// the result never depends on the order of either listing. Hashed once per folder, so pairing
-// a folder of n entries costs about O(n), not O(n^2).
-class CNameIndex
-{
-public:
-    // The list must stay unchanged while the index is used.
-    void Build(const CFwEntryList &list);
-    // For each name, the index of its partner in list, or -1.
-    std::vector<qint32> Pair(const CFwEntryList &list, const std::vector<QStringView> &names) const;
-
-private:
-    static size_t FoldedHash(QStringView name);
-    qint32 FindExact(const CFwEntryList &list, QStringView name) const;
-
-    std::vector<qint32> m_aHeads; // bucket -> first entry, -1 for none
-    std::vector<qint32> m_aNext;  // entry -> next entry of its bucket in listing order
-    size_t m_nMask = 0;
-};
+// the result never depends on the order of either listing. Both sides come in CompareNames
+// order, which keeps names that differ only in case together, so one pass over the two pairs
+// them without an index of its own.
+//
+// count names, nameAt(i) the i-th in CompareNames order; list sorted by SortByName. Returns for
+// each name the index of its partner in list, or -1.
+std::vector<qint32> PairSortedNames(qsizetype count, const std::function<QStringView(qsizetype)> &nameAt,
+                                    const CFwEntryList &list);
+// The same for the entries of a sorted source listing followed by names its filters dropped
+// (sorted here): the partner of entry i at i, of dropped name k at the listing's count plus k.
+std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dropped, const CFwEntryList &list);
 
 // Runs one sheet: walks the source tree, lists the target folder beside each source folder,
 // pairs entries by name, acts on the selected files and reports through the run window. Built,
@@ -214,7 +208,6 @@ private:
     bool m_bKeepTargetOnly = false; // a Sync that may not remove
     QStringList m_aDroppedNames;  // source names the filters dropped in this folder
     std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
-    CNameIndex m_nameIndex;
     // '/'-separated, empty when the roots do not nest: the target root relative to the source
     // root when it lies inside the source tree, and the source root relative to the target
     // root when it lies inside the target tree.

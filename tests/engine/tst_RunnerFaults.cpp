@@ -208,6 +208,8 @@ void tst_RunnerFaults::pairingIgnoresListingOrder_data()
     QTest::newRow("two names, one entry differing in case") << L({"Log", "LOG"}) << L({"log"}) << L({"LOG>log"});
     QTest::newRow("two names, two entries differing in case")
         << L({"Log", "lOG"}) << L({"log", "LOG"}) << L({"Log>LOG", "lOG>log"});
+    QTest::newRow("three names, an exact twin and one entry differing in case")
+        << L({"log", "Log", "LOG", "m"}) << L({"lOg", "LOG", "M"}) << L({"LOG>LOG", "Log>lOg", "m>M"});
     QTest::newRow("only ASCII letters fold") << L({"é", "a"}) << L({"É", "b"}) << L({});
 }
 
@@ -226,12 +228,13 @@ void tst_RunnerFaults::pairingIgnoresListingOrder()
             ScriptedListing src(source);
             ScriptedListing dst(target);
             QCOMPARE(src.m_entries.GetCount(), source.size());
-            CNameIndex index;
-            index.Build(dst.m_entries);
+            src.m_entries.SortByName();
+            dst.m_entries.SortByName();
             std::vector<QStringView> names;
             for (const CFwEntry &entry : std::as_const(src.m_entries))
                 names.push_back(src.m_entries.GetNameView(entry));
-            const std::vector<qint32> partner = index.Pair(dst.m_entries, names);
+            const std::vector<qint32> partner = PairSortedNames(
+                qsizetype(names.size()), [&names](qsizetype i) { return names[size_t(i)]; }, dst.m_entries);
             QStringList paired;
             for (size_t i = 0; i < names.size(); ++i) {
                 if (partner[i] >= 0)
