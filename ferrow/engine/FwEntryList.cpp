@@ -2,18 +2,49 @@
 #include "ferrow/engine/FwEntryList.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsNarrow(QStringView name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+unsigned char FoldAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// CompareNames for two names kept narrow: their units are their bytes.
+int CompareNarrowNames(const char *a, qsizetype lengthA, const char *b, qsizetype lengthB)
+{
+    const auto *pa = reinterpret_cast<const unsigned char *>(a);
+    const auto *pb = reinterpret_cast<const unsigned char *>(b);
+    const qsizetype common = std::min(lengthA, lengthB);
+    for (qsizetype i = 0; i < common; ++i) {
+        const unsigned char ca = FoldAscii(pa[i]);
+        const unsigned char cb = FoldAscii(pb[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (lengthA != lengthB)
+        return lengthA < lengthB ? -1 : 1;
+    const int exact = std::memcmp(pa, pb, size_t(common));
+    return exact < 0 ? -1 : exact > 0 ? 1 : 0;
+}
+
+} // namespace
 
 void CFwEntryList::Append(const CFindData &entry)
 {
-    const QStringView name = entry.GetNameView();
     CFwEntry &packed = m_aEntries.emplace_back();
     packed.m_nFileSize = entry.m_nFileSize;
     packed.m_ftLastAccess = entry.m_ftLastAccess;
     packed.m_ftLastWrite = entry.m_ftLastWrite;
     packed.m_dwAttributes = entry.m_dwAttributes;
     packed.m_nMode = quint16(entry.m_nMode);
-    packed.m_nNameLength = quint16(name.size());
-    packed.m_nNamePos = StoreName(name);
+    StoreName(entry.GetNameView(), packed);
 }
 
 CFindData *CFwEntryList::Keep(CFindData &&entry)
@@ -33,9 +64,36 @@ void CFwEntryList::Clear()
 
 void CFwEntryList::SortByName()
 {
-    std::sort(m_aEntries.begin(), m_aEntries.end(), [this](const CFwEntry &a, const CFwEntry &b) {
-        return CompareNames(GetNameView(a), GetNameView(b)) < 0;
-    });
+    std::sort(m_aEntries.begin(), m_aEntries.end(),
+              [this](const CFwEntry &a, const CFwEntry &b) { return CompareNames(a, b) < 0; });
+}
+
+QStringView CFwEntryList::GetNameView(const CFwEntry &entry, CFwNameBuffer &buffer) const
+{
+    const char *bytes = NameBytes(entry);
+    const qsizetype length = entry.NameLength();
+    if (entry.IsNameWide())
+        return QStringView(reinterpret_cast<const char16_t *>(bytes), length);
+    std::transform(bytes, bytes + length, buffer.begin(),
+                   [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    return QStringView(buffer.data(), length);
+}
+
+QString CFwEntryList::GetName(const CFwEntry &entry) const
+{
+    const char *bytes = NameBytes(entry);
+    if (entry.IsNameWide())
+        return QString(reinterpret_cast<const QChar *>(bytes), entry.NameLength());
+    return QString::fromLatin1(bytes, entry.NameLength());
+}
+
+int CFwEntryList::CompareNames(const CFwEntry &a, const CFwEntry &b) const
+{
+    if (!a.IsNameWide() && !b.IsNameWide())
+        return CompareNarrowNames(NameBytes(a), a.NameLength(), NameBytes(b), b.NameLength());
+    CFwNameBuffer bufferA;
+    CFwNameBuffer bufferB;
+    return ::CompareNames(GetNameView(a, bufferA), GetNameView(b, bufferB));
 }
 
 CFindData CFwEntryList::ToFindData(const CFwEntry &entry) const
@@ -46,22 +104,30 @@ CFindData CFwEntryList::ToFindData(const CFwEntry &entry) const
     data.m_nFileSize = entry.m_nFileSize;
     data.m_ftLastAccess = entry.m_ftLastAccess;
     data.m_ftLastWrite = entry.m_ftLastWrite;
-    const QStringView name = GetNameView(entry);
+    CFwNameBuffer buffer;
+    const QStringView name = GetNameView(entry, buffer);
     data.SetName(name.utf16(), name.size());
     return data;
 }
 
 // A name never spans two blocks, so a block is only started when the last one is too full.
-quint32 CFwEntryList::StoreName(QStringView name)
+// UTF-16 names start at an even byte.
+void CFwEntryList::StoreName(QStringView name, CFwEntry &entry)
 {
+    const bool wide = !IsNarrow(name);
     const quint32 length = quint32(name.size());
-    if (m_aNameBlocks.empty() || m_nBlockUsed + length > NAME_BLOCK_UNITS) {
-        m_aNameBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(NAME_BLOCK_UNITS));
-        m_nBlockUsed = 0;
+    const quint32 bytes = wide ? 2 * length : length;
+    quint32 offset = wide ? (m_nBlockUsed + 1) & ~1U : m_nBlockUsed;
+    if (m_aNameBlocks.empty() || offset + bytes > NAME_BLOCK_BYTES) {
+        m_aNameBlocks.push_back(std::make_unique_for_overwrite<char[]>(NAME_BLOCK_BYTES));
+        offset = 0;
     }
-    const quint32 block = quint32(m_aNameBlocks.size() - 1);
-    std::copy_n(name.utf16(), length, m_aNameBlocks.back().get() + m_nBlockUsed);
-    const quint32 position = block * NAME_BLOCK_UNITS + m_nBlockUsed;
-    m_nBlockUsed += length;
-    return position;
+    char *target = m_aNameBlocks.back().get() + offset;
+    if (wide)
+        std::memcpy(target, name.utf16(), bytes);
+    else
+        std::transform(name.begin(), name.end(), target, [](QChar c) { return char(c.unicode()); });
+    entry.m_nNamePos = quint32(m_aNameBlocks.size() - 1) * NAME_BLOCK_BYTES + offset;
+    entry.m_nNameLength = quint16(length | (wide ? CFwEntry::NAME_WIDE : 0));
+    m_nBlockUsed = offset + bytes;
 }

@@ -4,9 +4,13 @@
 #include "common/FindData.h"
 
 #include <QString>
+#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
+
+// Room for one name widened from the narrow form a list keeps it in.
+using CFwNameBuffer = std::array<char16_t, Platform::MAX_NAME_UNITS>;
 
 // One entry of a run's folder listing, packed: what the run reads of an entry, with the name
 // kept by the list that holds the entry.
@@ -23,12 +27,17 @@ struct CFwEntry
     quint32 m_dwAttributes = 0; // ATTR_MARK is the run's mark
     quint32 m_nNamePos = 0;     // the name's first unit in the list's name blocks
     quint16 m_nMode = 0;        // st_mode & (S_IFMT | 07777) fits in 16 bits
-    quint16 m_nNameLength = 0;
+    quint16 m_nNameLength = 0;  // units; NAME_WIDE set when the list keeps it in UTF-16
+
+    static constexpr quint16 NAME_WIDE = 0x8000;
+    qsizetype NameLength() const { return m_nNameLength & ~NAME_WIDE; }
+    bool IsNameWide() const { return m_nNameLength & NAME_WIDE; }
 };
 
 // The entries of one folder as a run lists them: packed records in blocks, their names in
-// blocks of UTF-16 units, so a folder of a few hundred thousand entries costs little more than
-// its names, and nothing is moved or doubled while the folder is read. The creation time and
+// blocks of bytes (one a unit where every unit is below 0x100, as in most names, else UTF-16),
+// so a folder of a few hundred thousand entries costs little more than its names, and nothing
+// is moved or doubled while the folder is read. The creation time and
 // the second size of a listing are not kept: a run reads neither.
 class CFwEntryList
 {
@@ -55,24 +64,27 @@ public:
     auto begin() const { return m_aEntries.begin(); }
     auto end() const { return m_aEntries.end(); }
 
-    // The name of an entry of this list; the view stays valid until the list is cleared.
-    QStringView GetNameView(const CFwEntry &entry) const
-    {
-        const char16_t *block = m_aNameBlocks[entry.m_nNamePos / NAME_BLOCK_UNITS].get();
-        return QStringView(block + entry.m_nNamePos % NAME_BLOCK_UNITS, entry.m_nNameLength);
-    }
-    QString GetName(const CFwEntry &entry) const { return GetNameView(entry).toString(); }
+    // The name of an entry of this list: a view into the list (valid until it is cleared) or,
+    // for a name kept narrow, into buffer (valid until buffer is used again).
+    QStringView GetNameView(const CFwEntry &entry, CFwNameBuffer &buffer) const;
+    QString GetName(const CFwEntry &entry) const;
+    // CompareNames of the names of two entries of this list.
+    int CompareNames(const CFwEntry &a, const CFwEntry &b) const;
     // The entry as the file operations take it.
     CFindData ToFindData(const CFwEntry &entry) const;
 
 private:
-    static constexpr quint32 NAME_BLOCK_UNITS = 32768;
-    static_assert(NAME_BLOCK_UNITS >= Platform::MAX_NAME_UNITS);
+    static constexpr quint32 NAME_BLOCK_BYTES = 65536;
+    static_assert(NAME_BLOCK_BYTES > 2 * Platform::MAX_NAME_UNITS);
 
-    quint32 StoreName(QStringView name);
+    const char *NameBytes(const CFwEntry &entry) const
+    {
+        return m_aNameBlocks[entry.m_nNamePos / NAME_BLOCK_BYTES].get() + entry.m_nNamePos % NAME_BLOCK_BYTES;
+    }
+    void StoreName(QStringView name, CFwEntry &entry);
 
     std::deque<CFwEntry> m_aEntries;
-    std::vector<std::unique_ptr<char16_t[]>> m_aNameBlocks;
-    quint32 m_nBlockUsed = 0; // units used in the last name block
+    std::vector<std::unique_ptr<char[]>> m_aNameBlocks;
+    quint32 m_nBlockUsed = 0; // bytes used in the last name block
     CFindData m_lastKept;
 };

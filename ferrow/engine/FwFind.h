@@ -37,10 +37,11 @@ constexpr quint32 MOVE_TREES = 0x2;     // whole sub-folders are renamed in one 
 // order, which keeps names that differ only in case together, so one pass over the two pairs
 // them without an index of its own.
 //
-// count names, nameAt(i) the i-th in CompareNames order; list sorted by SortByName. Returns for
-// each name the index of its partner in list, or -1.
-std::vector<qint32> PairSortedNames(qsizetype count, const std::function<QStringView(qsizetype)> &nameAt,
-                                    const CFwEntryList &list);
+// count names, nameAt(i, buffer) the i-th in CompareNames order (in buffer, or elsewhere as long
+// as the source lives); list sorted by SortByName. Returns for each name the index of its
+// partner in list, or -1.
+using CFwNameSource = std::function<QStringView(qsizetype, CFwNameBuffer &)>;
+std::vector<qint32> PairSortedNames(qsizetype count, const CFwNameSource &nameAt, const CFwEntryList &list);
 // The same for the entries of a sorted source listing followed by names its filters dropped
 // (sorted here): the partner of entry i at i, of dropped name k at the listing's count plus k.
 std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dropped, const CFwEntryList &list);

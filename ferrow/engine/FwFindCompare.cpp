@@ -86,7 +86,7 @@ void CFwFind::ListOneSideEntries(FolderReport &report)
         QString text = side.toString();
         if (entry.IsWalkableDir())
             text += u'/';
-        text += list.GetNameView(entry);
+        text += list.GetName(entry);
         return text;
     };
     if (settings & CMP_SRC_ALONE) {

@@ -28,16 +28,19 @@ bool EqualsFolded(QStringView a, QStringView b)
 // Names [first, last) and entries [begin, end) of the list differ only in case, each side in
 // code unit order. Exact namesakes pair first; the names left over then take the entries left
 // over, smallest with smallest.
-void PairCaseGroup(qsizetype first, qsizetype last, const std::function<QStringView(qsizetype)> &nameAt,
-                   const CFwEntryList &list, qsizetype begin, qsizetype end, std::vector<qint32> &partner)
+void PairCaseGroup(qsizetype first, qsizetype last, const CFwNameSource &nameAt, const CFwEntryList &list,
+                   qsizetype begin, qsizetype end, std::vector<qint32> &partner)
 {
     if (last - first == 1 && end - begin == 1) {
         partner[size_t(first)] = qint32(begin);
         return;
     }
     std::vector<bool> taken(size_t(end - begin), false);
+    CFwNameBuffer nameBuffer;
+    CFwNameBuffer targetBuffer;
     for (qsizetype i = first, j = begin; i < last && j < end;) {
-        const int order = nameAt(i).compare(list.GetNameView(list.GetAt(j)), Qt::CaseSensitive);
+        const QStringView name = nameAt(i, nameBuffer);
+        const int order = name.compare(list.GetNameView(list.GetAt(j), targetBuffer), Qt::CaseSensitive);
         if (order == 0) {
             partner[size_t(i)] = qint32(j);
             taken[size_t(j - begin)] = true;
@@ -59,17 +62,21 @@ void PairCaseGroup(qsizetype first, qsizetype last, const std::function<QStringV
 
 } // namespace
 
-std::vector<qint32> PairSortedNames(qsizetype count, const std::function<QStringView(qsizetype)> &nameAt,
-                                    const CFwEntryList &list)
+std::vector<qint32> PairSortedNames(qsizetype count, const CFwNameSource &nameAt, const CFwEntryList &list)
 {
     std::vector<qint32> partner(size_t(count), -1);
-    const auto targetAt = [&list](qsizetype j) { return list.GetNameView(list.GetAt(j)); };
+    const auto targetAt = [&list](qsizetype j, CFwNameBuffer &buffer) {
+        return list.GetNameView(list.GetAt(j), buffer);
+    };
     const qsizetype targets = list.GetCount();
+    CFwNameBuffer nameBuffer;
+    CFwNameBuffer targetBuffer;
+    CFwNameBuffer nextBuffer;
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < count && j < targets) {
-        const QStringView name = nameAt(i);
-        const QStringView target = targetAt(j);
+        const QStringView name = nameAt(i, nameBuffer);
+        const QStringView target = targetAt(j, targetBuffer);
         if (!EqualsFolded(name, target)) {
             // Names that differ in more than case order as their folded forms do.
             if (CompareNames(name, target) < 0)
@@ -79,10 +86,10 @@ std::vector<qint32> PairSortedNames(qsizetype count, const std::function<QString
             continue;
         }
         qsizetype last = i + 1;
-        while (last < count && EqualsFolded(nameAt(last), name))
+        while (last < count && EqualsFolded(nameAt(last, nextBuffer), name))
             ++last;
         qsizetype end = j + 1;
-        while (end < targets && EqualsFolded(targetAt(end), target))
+        while (end < targets && EqualsFolded(targetAt(end, nextBuffer), target))
             ++end;
         PairCaseGroup(i, last, nameAt, list, j, end, partner);
         i = last;
@@ -95,21 +102,23 @@ std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dro
 {
     const qsizetype listed = source.GetCount();
     const qsizetype count = listed + dropped.size();
-    const auto nameOf = [&](qsizetype k) -> QStringView {
-        return k < listed ? source.GetNameView(source.GetAt(k)) : QStringView(dropped[k - listed]);
+    const auto nameOf = [&](qsizetype k, CFwNameBuffer &buffer) -> QStringView {
+        return k < listed ? source.GetNameView(source.GetAt(k), buffer) : QStringView(dropped[k - listed]);
     };
     if (dropped.isEmpty())
         return PairSortedNames(count, nameOf, list);
-    const auto byName = [](QStringView a, QStringView b) { return CompareNames(a, b) < 0; };
-    std::sort(dropped.begin(), dropped.end(), byName);
+    std::sort(dropped.begin(), dropped.end(), [](QStringView a, QStringView b) { return CompareNames(a, b) < 0; });
     // Listed and dropped names merged into one CompareNames order.
     std::vector<qint32> order(static_cast<size_t>(count));
     for (qsizetype k = 0; k < count; ++k)
         order[size_t(k)] = qint32(k);
-    std::inplace_merge(order.begin(), order.begin() + listed, order.end(),
-                       [&](qint32 a, qint32 b) { return byName(nameOf(a), nameOf(b)); });
+    std::inplace_merge(order.begin(), order.begin() + listed, order.end(), [&](qint32 a, qint32 b) {
+        CFwNameBuffer bufferA;
+        CFwNameBuffer bufferB;
+        return CompareNames(nameOf(a, bufferA), nameOf(b, bufferB)) < 0;
+    });
     const std::vector<qint32> paired = PairSortedNames(
-        count, [&](qsizetype k) { return nameOf(order[size_t(k)]); }, list);
+        count, [&](qsizetype k, CFwNameBuffer &buffer) { return nameOf(order[size_t(k)], buffer); }, list);
     std::vector<qint32> partner(size_t(count), -1);
     for (size_t k = 0; k < order.size(); ++k)
         partner[size_t(order[k])] = paired[k];
@@ -154,8 +163,7 @@ void CFwFind::PairEntries()
             s.m_dwAttributes |= ATTR_MARK;
         }
         if (op == OP_SYNC && (s.m_dwAttributes & ATTR_MARK) && (m_nMaskFlags & (MF_INCL_FILES | MF_EXCL_FILES))) {
-            const QStringView name = m_srcEntries.GetNameView(s);
-            if (!MatchMasks(QString::fromRawData(name.data(), name.size()), MF_INCL_FILES))
+            if (!MatchMasks(m_srcEntries.GetName(s), MF_INCL_FILES))
                 s.m_dwAttributes &= ~ATTR_MARK;
         }
     }

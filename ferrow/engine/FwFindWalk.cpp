@@ -221,8 +221,9 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair, bool aside)
 // Compare change nothing, so they leave them too.
 void CFwFind::RemoveStaleTemporaries(const QString &dstDir)
 {
+    CFwNameBuffer buffer;
     for (CFwEntry &t : m_dstEntries) {
-        if (!t.IsDirectory() && Platform::IsStaleTempName(m_dstEntries.GetNameView(t))
+        if (!t.IsDirectory() && Platform::IsStaleTempName(m_dstEntries.GetNameView(t, buffer))
             && m_dst.DeleteListedFile(JoinPath(false, dstDir, m_dstEntries.GetName(t)), t.m_dwAttributes))
             t.m_dwAttributes |= ATTR_MARK; // gone: nothing to pair with or to remove
     }
@@ -316,7 +317,7 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
                 if (!ok)
                     m_strNote = FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)});
                 WriteHeaderOnce(report, false);
-                Log(FileLine(m_srcEntries.GetNameView(s)));
+                Log(FileLine(m_srcEntries.GetName(s)));
             }
             if (!ok)
                 continue;
@@ -354,9 +355,9 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
     for (const CFwEntry &t : std::as_const(m_dstEntries)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
-        const QStringView name = m_dstEntries.GetNameView(t);
+        const QString name = m_dstEntries.GetName(t);
         // Whatever holds the source root, or lies inside it, is not the target's to lose.
-        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name.toString())))
+        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name)))
             continue;
         // The counting pass counts the files a removed folder holds, for the removal guard.
         if (m_bCounting && !(t.IsWalkableDir() && subDirs)) {
@@ -366,7 +367,7 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
         // A Listing walks them too: it previews every removal Execute would make.
         if (t.IsWalkableDir()) {
             if (subDirs)
-                removeDirs.append(name.toString());
+                removeDirs.append(name);
             continue;
         }
         RemoveTargetFile(report, m_dstEntries.ToFindData(t));

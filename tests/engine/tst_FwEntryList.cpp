@@ -24,11 +24,16 @@ private Q_SLOTS:
 
 namespace {
 
-// Long names of varying length and case, so they cross the name blocks at odd places.
+// Long names of varying length and case, so they cross the name blocks at odd places; some
+// with units beyond ASCII, within Latin-1 and beyond it, which the list keeps in UTF-16.
 QString LongName(int i)
 {
     QString name = (i % 3 ? u"Entry_"_s : u"entry_"_s) + QString::number(i);
     name += QString(40 + i % 180, QChar(u'a' + i % 26));
+    if (i % 7 == 0)
+        name += u"\u00e9"_s;
+    if (i % 11 == 0)
+        name += u"\u65e5\u672c"_s;
     return name + u".txt"_s;
 }
 

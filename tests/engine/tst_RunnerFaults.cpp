@@ -230,15 +230,16 @@ void tst_RunnerFaults::pairingIgnoresListingOrder()
             QCOMPARE(src.m_entries.GetCount(), source.size());
             src.m_entries.SortByName();
             dst.m_entries.SortByName();
-            std::vector<QStringView> names;
+            QStringList names;
             for (const CFwEntry &entry : std::as_const(src.m_entries))
-                names.push_back(src.m_entries.GetNameView(entry));
+                names << src.m_entries.GetName(entry);
             const std::vector<qint32> partner = PairSortedNames(
-                qsizetype(names.size()), [&names](qsizetype i) { return names[size_t(i)]; }, dst.m_entries);
+                names.size(), [&names](qsizetype i, CFwNameBuffer &) { return QStringView(names[i]); },
+                dst.m_entries);
             QStringList paired;
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (partner[i] >= 0)
-                    paired << names[i].toString() + u'>' + dst.m_entries.GetName(dst.m_entries.GetAt(partner[i]));
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (partner[size_t(i)] >= 0)
+                    paired << names[i] + u'>' + dst.m_entries.GetName(dst.m_entries.GetAt(partner[size_t(i)]));
             }
             paired.sort();
             if (paired != pairs)
