@@ -178,7 +178,7 @@ void CFindFiles::EndFind()
 
 void CFindFiles::Reset()
 {
-    m_aData.clear();
+    ClearEntries();
     m_pSortHead = nullptr;
     m_strSubPath.clear();
     EndFind();
@@ -306,6 +306,17 @@ bool CFindFiles::AcceptEntry(CFindData &entry)
     return true;
 }
 
+CFindData *CFindFiles::KeepEntry(CFindData &&entry)
+{
+    Append(std::move(entry));
+    return &m_aData.back();
+}
+
+void CFindFiles::ClearEntries()
+{
+    m_aData.clear();
+}
+
 bool CFindFiles::IsMountRootFolder(const QString &folder)
 {
     return Platform::IsMountRoot(folder);
@@ -321,10 +332,8 @@ CFindData *CFindFiles::TakeEntry()
                 entry.SetName(g_findData.cFileName, g_findData.nNameLength);
                 entry.m_strSubPath = m_strSubPath;
             }
-            if (AcceptEntry(entry)) {
-                Append(std::move(entry));
-                return &m_aData.back();
-            }
+            if (AcceptEntry(entry))
+                return KeepEntry(std::move(entry));
         }
         if (!DoFindNext(m_hFind, m_hConnect, g_findData))
             return nullptr;

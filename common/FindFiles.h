@@ -106,6 +106,11 @@ protected:
                             Platform::FindRecord &record);
     virtual void DoFindClose(Platform::FindHandle handle, quintptr connection);
     virtual bool AcceptEntry(CFindData &entry);
+    // Where accepted entries go: the array by default. A subclass that keeps its entries in a
+    // store of its own returns an entry valid until the next one is taken (what FindFirst and
+    // FindNext hand out), and empties that store in ClearEntries, which Reset calls.
+    virtual CFindData *KeepEntry(CFindData &&entry);
+    virtual void ClearEntries();
     // Whether folder is the root of a mounted file system, where desktops keep their trash.
     virtual bool IsMountRootFolder(const QString &folder);
 

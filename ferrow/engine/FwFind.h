@@ -3,9 +3,11 @@
 
 #include "common/FTPFileOp.h"
 #include "common/FTPFindFiles.h"
+#include "ferrow/engine/FwListing.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,24 +33,18 @@ constexpr quint32 MOVE_TREES = 0x2;     // whole sub-folders are renamed in one 
 // only a name without one then takes an entry whose name differs only in ASCII case and that
 // is no name's exact namesake, so "Log" never takes the "LOG" that belongs to "LOG". Where
 // several names could take several such entries, they pair in code unit order on both sides:
-// the result never depends on the order of either listing. Hashed once per folder, so pairing
-// a folder of n entries costs about O(n), not O(n^2).
-class CNameIndex
-{
-public:
-    // The list must stay unchanged while the index is used.
-    void Build(const CFindFiles &list);
-    // For each name, the index of its partner in list, or -1.
-    std::vector<qint32> Pair(const CFindFiles &list, const std::vector<QStringView> &names) const;
-
-private:
-    static size_t FoldedHash(QStringView name);
-    qint32 FindExact(const CFindFiles &list, QStringView name) const;
-
-    std::vector<qint32> m_aHeads; // bucket -> first entry, -1 for none
-    std::vector<qint32> m_aNext;  // entry -> next entry of its bucket in listing order
-    size_t m_nMask = 0;
-};
+// the result never depends on the order of either listing. Both sides come in CompareNames
+// order, which keeps names that differ only in case together, so one pass over the two pairs
+// them without an index of its own.
+//
+// count names, nameAt(i, buffer) the i-th in CompareNames order (in buffer, or elsewhere as long
+// as the source lives); list sorted by SortByName. Returns for each name the index of its
+// partner in list, or -1.
+using CFwNameSource = std::function<QStringView(qsizetype, CFwNameBuffer &)>;
+std::vector<qint32> PairSortedNames(qsizetype count, const CFwNameSource &nameAt, const CFwEntryList &list);
+// The same for the entries of a sorted source listing followed by names its filters dropped
+// (sorted here): the partner of entry i at i, of dropped name k at the listing's count plus k.
+std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dropped, const CFwEntryList &list);
 
 // Runs one sheet: walks the source tree, lists the target folder beside each source folder,
 // pairs entries by name, acts on the selected files and reports through the run window. Built,
@@ -108,7 +104,10 @@ public:
     int m_nCount = 0;         // mismatches (Compare), removals (Sync), moved trees (Move)
     bool m_bCounting = false;
     bool m_bProgress = false;
-    CFTPFindFiles m_dstList;
+    CFwListing m_dstList;
+    // The entries of the folders listed now; the base's array stays empty.
+    CFwEntryList m_srcEntries;
+    CFwEntryList &m_dstEntries = m_dstList.m_entries;
     bool m_bHasTarget = false;
     bool m_bListAll = false;
     quint32 m_nMoveFlags = 0;
@@ -126,6 +125,19 @@ public:
     QStringList m_aExclPaths;
     quint32 m_nMaskFlags = 0;
     quint64 m_nSizeLimit = 0;
+
+    // The source side's entries live in m_srcEntries.
+    qsizetype GetCount() const = delete;
+    bool IsEmpty() const = delete;
+    void SortByName() = delete;
+    void GetAt(qsizetype) const = delete;
+    void operator[](qsizetype) const = delete;
+    void begin() const = delete;
+    void end() const = delete;
+
+protected:
+    CFindData *KeepEntry(CFindData &&entry) override { return m_srcEntries.Keep(std::move(entry)); }
+    void ClearEntries() override { m_srcEntries.Clear(); }
 
 private:
     // What one ProcessFolder call has written so far.
@@ -147,7 +159,7 @@ private:
     // Lists the target folder on the lister's thread; false when it is to be listed here.
     bool StartTargetListing(const QString &dstDir);
     void PairEntries();
-    bool IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const;
+    bool IsSelectedFile(const CFwEntry &entry, bool pair, bool skipFiles) const;
     bool IsSkippedSubFolder(const QString &subRel, QStringView name);
     bool HandleFiles(FolderReport &report, bool pair, bool skipFiles);
     void ListSyncRemovals(FolderReport &report, const QString &rel, QStringList &removeDirs);
@@ -168,6 +180,8 @@ private:
     void RemoveTargetFolder(const QString &subRel);
     int RunFileOp(int operation, const QString &srcDir, const QString &dstDir,
                   const CFindData *srcEntry, const CFindData *dstEntry);
+    bool RunListedFileOp(int operation, const FolderReport &report, const CFwEntry &srcEntry,
+                         qint32 partner);
     void WriteHeaderOnce(FolderReport &report, bool target);
     QString FileLine(QStringView name) const;
     void WriteNote(const QString &note);
@@ -195,7 +209,6 @@ private:
     bool m_bKeepTargetOnly = false; // a Sync that may not remove
     QStringList m_aDroppedNames;  // source names the filters dropped in this folder
     std::vector<qint32> m_aPartner; // source entry -> paired target entry, -1 for none
-    CNameIndex m_nameIndex;
     // '/'-separated, empty when the roots do not nest: the target root relative to the source
     // root when it lies inside the source tree, and the source root relative to the target
     // root when it lies inside the target tree.

@@ -82,29 +82,29 @@ void CFwFind::WriteNote(const QString &note)
 void CFwFind::ListOneSideEntries(FolderReport &report)
 {
     const quint32 settings = FwSettings().m_nCompare;
-    const auto line = [](QStringView side, const CFindData &entry) {
+    const auto line = [](QStringView side, const CFwEntryList &list, const CFwEntry &entry) {
         QString text = side.toString();
         if (entry.IsWalkableDir())
             text += u'/';
-        text += entry.GetNameView();
+        text += list.GetName(entry);
         return text;
     };
     if (settings & CMP_SRC_ALONE) {
-        for (qsizetype i = 0; i < GetCount(); ++i) {
-            const CFindData &s = GetAt(i);
+        for (qsizetype i = 0; i < m_srcEntries.GetCount(); ++i) {
+            const CFwEntry &s = m_srcEntries.GetAt(i);
             // A file whose twin was not compared (No Overwrite) still exists on both sides.
             if ((s.m_dwAttributes & ATTR_MARK) || m_aPartner[size_t(i)] >= 0)
                 continue;
             WriteHeaderOnce(report, false);
-            Log(line(u"  < Source > ", s));
+            Log(line(u"  < Source > ", m_srcEntries, s));
         }
     }
     if (settings & CMP_DST_ALONE) {
-        for (const CFindData &t : std::as_const(m_dstList)) {
+        for (const CFwEntry &t : std::as_const(m_dstEntries)) {
             if (t.m_dwAttributes & ATTR_MARK)
                 continue;
             WriteHeaderOnce(report, true);
-            Log(line(u"  < Target > ", t));
+            Log(line(u"  < Target > ", m_dstEntries, t));
         }
     }
 }

@@ -17,15 +17,15 @@ constexpr quint64 GUARD_MIN_FILES = 100;
 // Counting pass of a Sync, once the folder's two listings are in.
 void CFwFind::CountForGuard(const QString &rel)
 {
-    for (const CFindData &t : std::as_const(m_dstList)) {
+    for (const CFwEntry &t : std::as_const(m_dstEntries)) {
         if (!t.IsWalkableDir())
             ++m_nTargetFiles;
     }
     if (rel.isEmpty()) {
         // Without Subdirectories the source's folders are not listed: its root may only seem
         // empty.
-        m_bSourceRootEmpty = (m_pInfo->m_nOptions & OPT_SUBDIRS) && IsEmpty() && m_aDroppedNames.isEmpty();
-        m_bTargetRootFilled = !m_dstList.IsEmpty();
+        m_bSourceRootEmpty = (m_pInfo->m_nOptions & OPT_SUBDIRS) && m_srcEntries.IsEmpty() && m_aDroppedNames.isEmpty();
+        m_bTargetRootFilled = !m_dstEntries.IsEmpty();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "ferrow/engine/FwInfo.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -26,80 +25,103 @@ bool EqualsFolded(QStringView a, QStringView b)
     return true;
 }
 
+// Names [first, last) and entries [begin, end) of the list differ only in case, each side in
+// code unit order. Exact namesakes pair first; the names left over then take the entries left
+// over, smallest with smallest.
+void PairCaseGroup(qsizetype first, qsizetype last, const CFwNameSource &nameAt, const CFwEntryList &list,
+                   qsizetype begin, qsizetype end, std::vector<qint32> &partner)
+{
+    if (last - first == 1 && end - begin == 1) {
+        partner[size_t(first)] = qint32(begin);
+        return;
+    }
+    std::vector<bool> taken(size_t(end - begin), false);
+    CFwNameBuffer nameBuffer;
+    CFwNameBuffer targetBuffer;
+    for (qsizetype i = first, j = begin; i < last && j < end;) {
+        const QStringView name = nameAt(i, nameBuffer);
+        const int order = name.compare(list.GetNameView(list.GetAt(j), targetBuffer), Qt::CaseSensitive);
+        if (order == 0) {
+            partner[size_t(i)] = qint32(j);
+            taken[size_t(j - begin)] = true;
+        }
+        i += order <= 0;
+        j += order >= 0;
+    }
+    qsizetype j = begin;
+    for (qsizetype i = first; i < last; ++i) {
+        if (partner[size_t(i)] >= 0)
+            continue;
+        while (j < end && taken[size_t(j - begin)])
+            ++j;
+        if (j == end)
+            return;
+        partner[size_t(i)] = qint32(j++);
+    }
+}
+
 } // namespace
 
-size_t CNameIndex::FoldedHash(QStringView name)
+std::vector<qint32> PairSortedNames(qsizetype count, const CFwNameSource &nameAt, const CFwEntryList &list)
 {
-    // FNV-1a over the folded code units.
-    quint64 hash = 14695981039346656037ULL;
-    for (QChar c : name) {
-        hash ^= FoldAscii(c.unicode());
-        hash *= 1099511628211ULL;
-    }
-    return size_t(hash ^ (hash >> 29));
-}
-
-void CNameIndex::Build(const CFindFiles &list)
-{
-    const size_t count = size_t(list.GetCount());
-    const size_t buckets = std::bit_ceil(std::max<size_t>(16, count * 2));
-    m_nMask = buckets - 1;
-    m_aHeads.assign(buckets, -1);
-    m_aNext.assign(count, -1);
-    // Backwards, so each bucket's chain runs in listing order.
-    for (size_t i = count; i-- > 0;) {
-        const size_t bucket = FoldedHash(list.GetAt(qsizetype(i)).GetNameView()) & m_nMask;
-        m_aNext[i] = m_aHeads[bucket];
-        m_aHeads[bucket] = qint32(i);
-    }
-}
-
-qint32 CNameIndex::FindExact(const CFindFiles &list, QStringView name) const
-{
-    for (qint32 i = m_aHeads[FoldedHash(name) & m_nMask]; i >= 0; i = m_aNext[size_t(i)]) {
-        if (list.GetAt(i).GetNameView() == name)
-            return i;
-    }
-    return -1;
-}
-
-std::vector<qint32> CNameIndex::Pair(const CFindFiles &list, const std::vector<QStringView> &names) const
-{
-    std::vector<qint32> partner(names.size(), -1);
-    if (m_aHeads.empty() || list.IsEmpty())
-        return partner;
-    std::vector<bool> taken(size_t(list.GetCount()), false);
-    std::vector<qint32> rest;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const qint32 found = FindExact(list, names[i]);
-        if (found >= 0 && !taken[size_t(found)]) {
-            partner[i] = found;
-            taken[size_t(found)] = true;
-        } else {
-            rest.push_back(qint32(i));
+    std::vector<qint32> partner(size_t(count), -1);
+    const auto targetAt = [&list](qsizetype j, CFwNameBuffer &buffer) {
+        return list.GetNameView(list.GetAt(j), buffer);
+    };
+    const qsizetype targets = list.GetCount();
+    CFwNameBuffer nameBuffer;
+    CFwNameBuffer targetBuffer;
+    CFwNameBuffer nextBuffer;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < count && j < targets) {
+        const QStringView name = nameAt(i, nameBuffer);
+        const QStringView target = targetAt(j, targetBuffer);
+        if (!EqualsFolded(name, target)) {
+            // Names that differ in more than case order as their folded forms do.
+            if (CompareNames(name, target) < 0)
+                ++i;
+            else
+                ++j;
+            continue;
         }
+        qsizetype last = i + 1;
+        while (last < count && EqualsFolded(nameAt(last, nextBuffer), name))
+            ++last;
+        qsizetype end = j + 1;
+        while (end < targets && EqualsFolded(targetAt(end, nextBuffer), target))
+            ++end;
+        PairCaseGroup(i, last, nameAt, list, j, end, partner);
+        i = last;
+        j = end;
     }
-    // Each remaining name, in code unit order, takes the smallest free name that differs
-    // only in case.
-    std::sort(rest.begin(), rest.end(), [&names](qint32 a, qint32 b) {
-        return names[size_t(a)].compare(names[size_t(b)], Qt::CaseSensitive) < 0;
+    return partner;
+}
+
+std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dropped, const CFwEntryList &list)
+{
+    const qsizetype listed = source.GetCount();
+    const qsizetype count = listed + dropped.size();
+    const auto nameOf = [&](qsizetype k, CFwNameBuffer &buffer) -> QStringView {
+        return k < listed ? source.GetNameView(source.GetAt(k), buffer) : QStringView(dropped[k - listed]);
+    };
+    if (dropped.isEmpty())
+        return PairSortedNames(count, nameOf, list);
+    std::sort(dropped.begin(), dropped.end(), [](QStringView a, QStringView b) { return CompareNames(a, b) < 0; });
+    // Listed and dropped names merged into one CompareNames order.
+    std::vector<qint32> order(static_cast<size_t>(count));
+    for (qsizetype k = 0; k < count; ++k)
+        order[size_t(k)] = qint32(k);
+    std::inplace_merge(order.begin(), order.begin() + listed, order.end(), [&](qint32 a, qint32 b) {
+        CFwNameBuffer bufferA;
+        CFwNameBuffer bufferB;
+        return CompareNames(nameOf(a, bufferA), nameOf(b, bufferB)) < 0;
     });
-    for (const qint32 i : rest) {
-        const QStringView name = names[size_t(i)];
-        qint32 best = -1;
-        for (qint32 j = m_aHeads[FoldedHash(name) & m_nMask]; j >= 0; j = m_aNext[size_t(j)]) {
-            if (taken[size_t(j)])
-                continue;
-            const QStringView candidate = list.GetAt(j).GetNameView();
-            if (EqualsFolded(candidate, name)
-                && (best < 0 || candidate.compare(list.GetAt(best).GetNameView(), Qt::CaseSensitive) < 0))
-                best = j;
-        }
-        if (best >= 0) {
-            partner[size_t(i)] = best;
-            taken[size_t(best)] = true;
-        }
-    }
+    const std::vector<qint32> paired = PairSortedNames(
+        count, [&](qsizetype k, CFwNameBuffer &buffer) { return nameOf(order[size_t(k)], buffer); }, list);
+    std::vector<qint32> partner(size_t(count), -1);
+    for (size_t k = 0; k < order.size(); ++k)
+        partner[size_t(order[k])] = paired[k];
     return partner;
 }
 
@@ -112,24 +134,19 @@ void CFwFind::PairEntries()
     const bool pairsFolders = op == OP_SYNC || op == OP_COMPARE;
     // Every source name claims its exact namesake: folders that take no part and names the
     // filters dropped too, so no other name can take it for a different-case twin.
-    std::vector<QStringView> names;
-    names.reserve(size_t(GetCount() + m_aDroppedNames.size()));
-    for (const CFindData &s : std::as_const(*this))
-        names.push_back(s.GetNameView());
-    for (const QString &name : std::as_const(m_aDroppedNames))
-        names.push_back(name);
-    m_nameIndex.Build(m_dstList);
-    const std::vector<qint32> twin = m_nameIndex.Pair(m_dstList, names);
-
-    m_aPartner.assign(size_t(GetCount()), -1);
-    for (qsizetype i = 0; i < GetCount(); ++i) {
-        CFindData &s = GetAt(i);
+    const qsizetype listed = m_srcEntries.GetCount();
+    m_aPartner = PairSortedNames(m_srcEntries, m_aDroppedNames, m_dstEntries);
+    for (qsizetype i = 0; i < listed; ++i) {
+        CFwEntry &s = m_srcEntries.GetAt(i);
         const bool folder = s.IsWalkableDir();
+        const qint32 found = m_aPartner[size_t(i)];
+        // Only files keep their twin for the file operations.
+        if (folder)
+            m_aPartner[size_t(i)] = -1;
         if (folder && !pairsFolders)
             continue;
-        const qint32 found = twin[size_t(i)];
         if (found >= 0) {
-            CFindData &t = m_dstList.GetAt(found);
+            CFwEntry &t = m_dstEntries.GetAt(found);
             if (folder) {
                 if (op == OP_COMPARE)
                     s.m_dwAttributes |= ATTR_MARK;
@@ -140,24 +157,22 @@ void CFwFind::PairEntries()
                 if (mark)
                     s.m_dwAttributes |= ATTR_MARK;
             }
-            if (!folder)
-                m_aPartner[size_t(i)] = found;
             t.m_dwAttributes |= ATTR_MARK;
         } else if (!(options & OPT_OVERWRITE_ONLY)
                    && ((options & OPT_NO_OVERWRITE) || op == OP_UPDATE || op == OP_SYNC)) {
             s.m_dwAttributes |= ATTR_MARK;
         }
         if (op == OP_SYNC && (s.m_dwAttributes & ATTR_MARK) && (m_nMaskFlags & (MF_INCL_FILES | MF_EXCL_FILES))) {
-            const QStringView name = s.GetNameView();
-            if (!MatchMasks(QString::fromRawData(name.data(), name.size()), MF_INCL_FILES))
+            if (!MatchMasks(m_srcEntries.GetName(s), MF_INCL_FILES))
                 s.m_dwAttributes &= ~ATTR_MARK;
         }
     }
     // Sync keeps the target twins of names the filters dropped.
     if (op == OP_SYNC) {
-        for (size_t k = size_t(GetCount()); k < twin.size(); ++k) {
-            if (twin[k] >= 0)
-                m_dstList.GetAt(twin[k]).m_dwAttributes |= ATTR_MARK;
+        for (size_t k = size_t(listed); k < m_aPartner.size(); ++k) {
+            if (m_aPartner[k] >= 0)
+                m_dstEntries.GetAt(m_aPartner[k]).m_dwAttributes |= ATTR_MARK;
         }
     }
+    m_aPartner.resize(size_t(listed));
 }

@@ -140,8 +140,8 @@ bool CFwFind::ListTargetRootFolders()
         if (PromptRetry(m_strDstRoot) != IDRETRY)
             return false;
     }
-    for (const CFindData &entry : m_dstList)
-        m_aInclPaths.append(entry.GetName());
+    for (const CFwEntry &entry : std::as_const(m_dstEntries))
+        m_aInclPaths.append(m_dstEntries.GetName(entry));
     // Set even without folders: then nothing at all is processed.
     m_nMaskFlags |= MF_INCL_PATHS | MF_SKIP_ROOT_FILES;
     m_dstList.Reset();

@@ -104,20 +104,20 @@ void CFwFind::ProcessFolder(const QString &rel)
     if ((m_bCounting || m_bDeferRemovals) && op == OP_SYNC)
         CountForGuard(rel);
     // Reports follow name order, not the order the file system lists in.
-    SortByName();
+    m_srcEntries.SortByName();
     if (pair) {
-        m_dstList.SortByName();
+        m_dstEntries.SortByName();
         PairEntries();
     }
 
     ResetFolderCounters();
     const bool skipFiles = rel.isEmpty() && (m_nMaskFlags & MF_SKIP_ROOT_FILES);
     QStringList subDirs;
-    for (const CFindData &s : std::as_const(*this)) {
+    for (const CFwEntry &s : std::as_const(m_srcEntries)) {
         if (s.IsWalkableDir()) {
             if (op == OP_COMPARE && !(s.m_dwAttributes & ATTR_MARK))
                 continue;
-            QString name = s.GetName();
+            QString name = m_srcEntries.GetName(s);
             if (!m_bHasTarget || !IsSkippedSubFolder(SubRel(rel, name), name))
                 subDirs.append(std::move(name));
         } else if (IsSelectedFile(s, pair, skipFiles)) {
@@ -221,9 +221,10 @@ bool CFwFind::ListTarget(const QString &dstDir, bool &pair, bool aside)
 // Compare change nothing, so they leave them too.
 void CFwFind::RemoveStaleTemporaries(const QString &dstDir)
 {
-    for (CFindData &t : m_dstList) {
-        if (!t.IsDirectory() && Platform::IsStaleTempName(t.GetNameView())
-            && m_dst.DeleteListedFile(JoinPath(false, dstDir, t.GetName()), t.m_dwAttributes))
+    CFwNameBuffer buffer;
+    for (CFwEntry &t : m_dstEntries) {
+        if (!t.IsDirectory() && Platform::IsStaleTempName(m_dstEntries.GetNameView(t, buffer))
+            && m_dst.DeleteListedFile(JoinPath(false, dstDir, m_dstEntries.GetName(t)), t.m_dwAttributes))
             t.m_dwAttributes |= ATTR_MARK; // gone: nothing to pair with or to remove
     }
 }
@@ -268,7 +269,7 @@ void CFwFind::WritePendingLines()
     m_aPendingLines.clear();
 }
 
-bool CFwFind::IsSelectedFile(const CFindData &entry, bool pair, bool skipFiles) const
+bool CFwFind::IsSelectedFile(const CFwEntry &entry, bool pair, bool skipFiles) const
 {
     return !entry.IsWalkableDir() && !skipFiles && (!pair || (entry.m_dwAttributes & ATTR_MARK));
 }
@@ -294,8 +295,8 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
         return true;
     const int op = m_pInfo->m_nOpMode;
     const bool acts = m_nRunMode != Listing && op != OP_FIND;
-    for (qsizetype i = 0; i < GetCount(); ++i) {
-        const CFindData &s = GetAt(i);
+    for (qsizetype i = 0; i < m_srcEntries.GetCount(); ++i) {
+        const CFwEntry &s = m_srcEntries.GetAt(i);
         if (!IsSelectedFile(s, pair, skipFiles))
             continue;
         m_nTransferType = 2;
@@ -305,11 +306,10 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
             if (m_bRemoving && !acts)
                 m_strNote = u" ... Removed"_s; // the preview of a target-only folder's files
             if (acts) {
-                m_pLogDlg->SetItemText(s.GetName());
+                m_pLogDlg->SetItemText(m_srcEntries.GetName(s));
                 Progress(0);
                 const qint32 partner = pair ? m_aPartner[size_t(i)] : -1;
-                const CFindData *t = partner >= 0 ? &m_dstList.GetAt(partner) : nullptr;
-                ok = RunFileOp(op, report.srcDir, report.dstDir, &s, t) != 0;
+                ok = RunListedFileOp(op, report, s, partner);
             }
             if (IsCanceled())
                 return false;
@@ -317,7 +317,7 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
                 if (!ok)
                     m_strNote = FormatFwString(IDS_ERROR_NOTE, {QString::number(m_nLastError)});
                 WriteHeaderOnce(report, false);
-                Log(FileLine(s.GetNameView()));
+                Log(FileLine(m_srcEntries.GetName(s)));
             }
             if (!ok)
                 continue;
@@ -352,12 +352,12 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
         DeferRemovals(report, rel);
         return;
     }
-    for (const CFindData &t : std::as_const(m_dstList)) {
+    for (const CFwEntry &t : std::as_const(m_dstEntries)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
-        const QStringView name = t.GetNameView();
+        const QString name = m_dstEntries.GetName(t);
         // Whatever holds the source root, or lies inside it, is not the target's to lose.
-        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name.toString())))
+        if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(SubRel(rel, name)))
             continue;
         // The counting pass counts the files a removed folder holds, for the removal guard.
         if (m_bCounting && !(t.IsWalkableDir() && subDirs)) {
@@ -367,10 +367,10 @@ void CFwFind::ListSyncRemovals(FolderReport &report, const QString &rel, QString
         // A Listing walks them too: it previews every removal Execute would make.
         if (t.IsWalkableDir()) {
             if (subDirs)
-                removeDirs.append(name.toString());
+                removeDirs.append(name);
             continue;
         }
-        RemoveTargetFile(report, t);
+        RemoveTargetFile(report, m_dstEntries.ToFindData(t));
         if (IsCanceled())
             return;
     }
@@ -394,14 +394,14 @@ void CFwFind::DeferRemovals(const FolderReport &report, const QString &rel)
 {
     const bool subDirs = m_pInfo->m_nOptions & OPT_SUBDIRS;
     DeferredRemovals removals{report.srcDir, report.dstDir, !rel.isEmpty(), {}, {}};
-    for (const CFindData &t : std::as_const(m_dstList)) {
+    for (const CFwEntry &t : std::as_const(m_dstEntries)) {
         if (t.m_dwAttributes & ATTR_MARK)
             continue;
-        const QString subRel = SubRel(rel, t.GetName());
+        const QString subRel = SubRel(rel, m_dstEntries.GetName(t));
         if (!m_strSourceInTarget.isEmpty() && ContainsSourceRoot(subRel))
             continue;
         if (!t.IsWalkableDir())
-            removals.files.push_back(t);
+            removals.files.push_back(m_dstEntries.ToFindData(t));
         else if (subDirs)
             removals.subRels.append(subRel);
     }
@@ -530,6 +530,18 @@ bool CFwFind::PrepareTargetFolder(const QString &dstSub)
     if (attributes & FILE_ATTRIBUTE_READONLY)
         m_dst.SetAttributes(dstSub, attributes & ~FILE_ATTRIBUTE_READONLY);
     return true;
+}
+
+// A file of the source listing and its target twin (partner, or -1) as the file operations
+// take them.
+bool CFwFind::RunListedFileOp(int operation, const FolderReport &report, const CFwEntry &srcEntry,
+                              qint32 partner)
+{
+    const CFindData src = m_srcEntries.ToFindData(srcEntry);
+    if (partner < 0)
+        return RunFileOp(operation, report.srcDir, report.dstDir, &src, nullptr) != 0;
+    const CFindData dst = m_dstEntries.ToFindData(m_dstEntries.GetAt(partner));
+    return RunFileOp(operation, report.srcDir, report.dstDir, &src, &dst) != 0;
 }
 
 int CFwFind::RunFileOp(int operation, const QString &srcDir, const QString &dstDir,

@@ -24,7 +24,7 @@ CFwInfo Sheet(int op, quint32 options, const QString &src, const QString &dst)
 }
 
 // A listing of made-up file names in the order given, as a file system might list them.
-class ScriptedListing : public CFTPFindFiles
+class ScriptedListing : public CFwListing
 {
 public:
     explicit ScriptedListing(const QStringList &names)
@@ -208,6 +208,8 @@ void tst_RunnerFaults::pairingIgnoresListingOrder_data()
     QTest::newRow("two names, one entry differing in case") << L({"Log", "LOG"}) << L({"log"}) << L({"LOG>log"});
     QTest::newRow("two names, two entries differing in case")
         << L({"Log", "lOG"}) << L({"log", "LOG"}) << L({"Log>LOG", "lOG>log"});
+    QTest::newRow("three names, an exact twin and one entry differing in case")
+        << L({"log", "Log", "LOG", "m"}) << L({"lOg", "LOG", "M"}) << L({"LOG>LOG", "Log>lOg", "m>M"});
     QTest::newRow("only ASCII letters fold") << L({"é", "a"}) << L({"É", "b"}) << L({});
 }
 
@@ -225,17 +227,19 @@ void tst_RunnerFaults::pairingIgnoresListingOrder()
         do {
             ScriptedListing src(source);
             ScriptedListing dst(target);
-            QCOMPARE(src.GetCount(), source.size());
-            CNameIndex index;
-            index.Build(dst);
-            std::vector<QStringView> names;
-            for (const CFindData &entry : std::as_const(src))
-                names.push_back(entry.GetNameView());
-            const std::vector<qint32> partner = index.Pair(dst, names);
+            QCOMPARE(src.m_entries.GetCount(), source.size());
+            src.m_entries.SortByName();
+            dst.m_entries.SortByName();
+            QStringList names;
+            for (const CFwEntry &entry : std::as_const(src.m_entries))
+                names << src.m_entries.GetName(entry);
+            const std::vector<qint32> partner = PairSortedNames(
+                names.size(), [&names](qsizetype i, CFwNameBuffer &) { return QStringView(names[i]); },
+                dst.m_entries);
             QStringList paired;
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (partner[i] >= 0)
-                    paired << names[i].toString() + u'>' + dst[partner[i]].GetName();
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (partner[size_t(i)] >= 0)
+                    paired << names[i] + u'>' + dst.m_entries.GetName(dst.m_entries.GetAt(partner[size_t(i)]));
             }
             paired.sort();
             if (paired != pairs)
