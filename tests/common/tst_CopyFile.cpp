@@ -35,6 +35,7 @@ class tst_CopyFile : public QObject
 private Q_SLOTS:
     void copyCarriesContentTimesMode_data();
     void copyCarriesContentTimesMode();
+    void ownerAndSetIdBitsKeptAsRoot_data();
     void ownerAndSetIdBitsKeptAsRoot();
     void copyOntoItselfTakesFreeName();
     void symbolicLinkCopiedAsLink_data();
@@ -88,21 +89,42 @@ void tst_CopyFile::copyCarriesContentTimesMode()
     QCOMPARE(tree.List(u"dst"_s), QStringList{u"f.bin"_s}); // nothing left beside it
 }
 
+void tst_CopyFile::ownerAndSetIdBitsKeptAsRoot_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<uint>("folderGroup"); // 0: a plain target folder, else set-group-id with it
+    QTest::newRow("another owner") << 1234u << 2345u << 0u;
+    QTest::newRow("own file") << 0u << 0u << 0u;
+    // A new file there takes the folder's group, which the source does not have.
+    QTest::newRow("own file, set-group-id folder") << 0u << 0u << 2345u;
+    QTest::newRow("the folder's group, set-group-id folder") << 0u << 2345u << 2345u;
+}
+
 void tst_CopyFile::ownerAndSetIdBitsKeptAsRoot()
 {
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(uint, folderGroup);
     if (::geteuid() != 0)
         QSKIP("only root may give a file another owner");
     TestTree tree({u"src/tool=#!/bin/sh"_s, u"dst/"_s});
     const QByteArray source = QFile::encodeName(tree.Path(u"src/tool"_s));
-    QCOMPARE(::chown(source.constData(), 1234, 2345), 0);
+    QCOMPARE(::chown(source.constData(), uid, gid), 0);
     tree.SetMode(u"src/tool"_s, 06755); // after chown, which clears set-id bits
+    if (folderGroup != 0) {
+        QCOMPARE(::chown(QFile::encodeName(tree.Path(u"dst"_s)).constData(), 0, folderGroup), 0);
+        tree.SetMode(u"dst"_s, 02755);
+    }
 
     FileOpProbe op;
+    // Through an anchored target, as a run writes.
+    QVERIFY(op.m_dst.SetRoot(tree.Path(u"dst"_s)));
     QVERIFY(op.CopyFile(tree.Path(u"src/tool"_s), tree.Path(u"dst/tool"_s), EntryOf(tree.Path(u"src/tool"_s))));
     struct stat st;
     QCOMPARE(::lstat(QFile::encodeName(tree.Path(u"dst/tool"_s)).constData(), &st), 0);
-    QCOMPARE(st.st_uid, uid_t(1234));
-    QCOMPARE(st.st_gid, gid_t(2345));
+    QCOMPARE(st.st_uid, uid_t(uid));
+    QCOMPARE(st.st_gid, gid_t(gid));
     QCOMPARE(st.st_mode & 07777, 06755u);
 }
 
