@@ -77,6 +77,8 @@ bool FileHandle::OpenListed(const QString &path, quint64 listedSize, PathAnchor 
     m_st = {};
     m_st.st_size = off_t(listedSize);
     m_unchecked = qint64(listedSize);
+    // The listed size ends the file as fstat's would: a short read there needs no read of 0.
+    m_readToEnd = 0;
     m_fd = fd;
     m_at = std::move(at);
     return true;

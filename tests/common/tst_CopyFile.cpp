@@ -299,22 +299,32 @@ void tst_CopyFile::compareContents_data()
     QTest::addColumn<bool>("sourceExists");
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<qint64>("listedSize"); // -1: not listed, the files are looked at
 
     const QByteArray block = TestTree::Pattern(1024);
     const QByteArray tail = "tail";
     QByteArray lastDiffers = block + block + tail;
     lastDiffers[lastDiffers.size() - 1] = 'X';
 
-    QTest::newRow("equal over several blocks") << block + block + tail << block + block + tail << true << true << 1;
-    QTest::newRow("equal, whole blocks") << block + block << block + block << true << true << 1;
-    QTest::newRow("last byte differs") << block + block + tail << lastDiffers << true << true << -1;
-    QTest::newRow("target is a shorter prefix") << block + block << block << true << true << -1;
-    QTest::newRow("target is longer") << block << block + block << true << true << -1;
-    QTest::newRow("short source, longer target") << tail << tail + tail << true << true << -1;
-    QTest::newRow("both empty") << QByteArray() << QByteArray() << true << true << 1;
-    QTest::newRow("empty source, target not") << QByteArray() << tail << true << true << -1;
-    QTest::newRow("missing target") << tail << QByteArray() << true << false << 0;
-    QTest::newRow("missing source") << QByteArray() << tail << false << true << 0;
+    QTest::newRow("equal over several blocks") << block + block + tail << block + block + tail << true << true << 1 << qint64(-1);
+    QTest::newRow("equal, whole blocks") << block + block << block + block << true << true << 1 << qint64(-1);
+    QTest::newRow("last byte differs") << block + block + tail << lastDiffers << true << true << -1 << qint64(-1);
+    QTest::newRow("target is a shorter prefix") << block + block << block << true << true << -1 << qint64(-1);
+    QTest::newRow("target is longer") << block << block + block << true << true << -1 << qint64(-1);
+    QTest::newRow("short source, longer target") << tail << tail + tail << true << true << -1 << qint64(-1);
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true << true << 1 << qint64(-1);
+    QTest::newRow("empty source, target not") << QByteArray() << tail << true << true << -1 << qint64(-1);
+    QTest::newRow("missing target") << tail << QByteArray() << true << false << 0 << qint64(-1);
+    QTest::newRow("missing source") << QByteArray() << tail << false << true << 0 << qint64(-1);
+    // As a run compares files it has just listed with one size; they may have changed since.
+    QTest::newRow("listed, equal") << tail << tail << true << true << 1 << qint64(4);
+    QTest::newRow("listed, equal over blocks") << block + block + tail << block + block + tail << true << true << 1
+                                               << qint64(2 * 1024 + 4);
+    QTest::newRow("listed, last byte differs") << block + block + tail << lastDiffers << true << true << -1
+                                               << qint64(2 * 1024 + 4);
+    QTest::newRow("listed, target grew") << tail << tail + tail << true << true << -1 << qint64(4);
+    QTest::newRow("listed, target shrank") << block + tail << block << true << true << -1 << qint64(1024 + 4);
+    QTest::newRow("listed, source grew") << block + tail << block << true << true << -1 << qint64(1024);
 }
 
 void tst_CopyFile::compareContents()
@@ -324,6 +334,7 @@ void tst_CopyFile::compareContents()
     QFETCH(bool, sourceExists);
     QFETCH(bool, targetExists);
     QFETCH(int, expected);
+    QFETCH(qint64, listedSize);
 
     TestTree tree;
     if (sourceExists)
@@ -332,7 +343,7 @@ void tst_CopyFile::compareContents()
         tree.MakeFile(u"b"_s, target);
     FileOpProbe op;
     op.m_nBufSize = 1024;
-    QCOMPARE(op.CompareContents(tree.Path(u"a"_s), tree.Path(u"b"_s)), expected);
+    QCOMPARE(op.CompareContents(tree.Path(u"a"_s), tree.Path(u"b"_s), listedSize), expected);
 }
 
 REGISTER_TEST(tst_CopyFile)
