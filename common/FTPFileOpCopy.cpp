@@ -298,14 +298,17 @@ int CFTPFileOp::CompareOpenFiles(const QString &dstPath, qint64 listedSize)
             return 0;
         if (got == 0)
             return TargetAtEnd();
-        const qint64 theirs = m_dst.Read(m_pBuf2.data(), got);
+        // At the source's end a byte more is asked for: the same read says whether the target
+        // ends there too.
+        const bool last = got < blockSize;
+        const qint64 theirs = m_dst.Read(m_pBuf2.data(), last ? got + 1 : got);
         if (theirs < 0)
             return 0;
         // A shorter target differs; comparing past its end would compare a stale buffer.
         if (theirs != got || std::memcmp(m_pBuf.constData(), m_pBuf2.constData(), size_t(got)) != 0)
             return -1;
-        if (got < blockSize)
-            return TargetAtEnd();
+        if (last)
+            return 1;
         total += quint64(theirs);
         Progress(total);
         if (IsCanceled())

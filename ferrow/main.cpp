@@ -4,9 +4,8 @@
 #include "ferrow/app/AppInfo.h"
 #include "ferrow/app/CommandLine.h"
 #include "ferrow/app/FerrowConsoleApp.h"
-#include "ferrow/gui/FerrowGuiApp.h"
+#include "ferrow/app/StartPath.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
@@ -18,11 +17,8 @@ int main(int argc, char **argv)
     commandLine.ParseCommandLine(arguments);
     if (!commandLine.m_aUnknownFlags.isEmpty())
         return ReportUnknownSwitches(commandLine.m_aUnknownFlags);
-    if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui) {
-        QApplication app(argc, argv);
-        InstallTranslations();
-        return CFerrowGuiApp().Run(QCoreApplication::arguments().mid(1));
-    }
+    if (ChooseStartPath(commandLine, HasDisplay()) == StartPath::Gui)
+        return RunGuiModule(argc, argv);
     QCoreApplication app(argc, argv);
     InstallTranslations();
     return CFerrowConsoleApp().Run(QCoreApplication::arguments().mid(1));

@@ -77,6 +77,8 @@ bool FileHandle::OpenListed(const QString &path, quint64 listedSize, PathAnchor 
     m_st = {};
     m_st.st_size = off_t(listedSize);
     m_unchecked = qint64(listedSize);
+    // The listed size ends the file as fstat's would: a short read there needs no read of 0.
+    m_readToEnd = 0;
     m_fd = fd;
     m_at = std::move(at);
     return true;
@@ -327,7 +329,27 @@ bool FileHandle::CopyOwnerFrom(const FileHandle &source)
     if (!IsRunningAsRoot())
         return true;
     // The source's identity was taken when it was opened.
-    return ::fchown(m_fd, source.m_st.st_uid, source.m_st.st_gid) == 0 || Fail(errno);
+    const uid_t uid = source.m_st.st_uid;
+    const gid_t gid = source.m_st.st_gid;
+    return NewFileOwnedBy(uid, gid) || ::fchown(m_fd, uid, gid) == 0 || Fail(errno);
+}
+
+// Whether the file being written, which this process made, already has this owner and group:
+// ours, and the group ours or (set-group-id folder) the folder's. The folder is looked at once.
+bool FileHandle::NewFileOwnedBy(uid_t uid, gid_t gid)
+{
+    static const uid_t ownUser = ::geteuid();
+    static const gid_t ownGroup = ::getegid();
+    if (!m_writing || uid != ownUser || !m_at.folder)
+        return false;
+    if (m_groupFolder != m_at.folder) {
+        struct stat folder;
+        if (::fstat(m_at.Fd(), &folder) != 0)
+            return false;
+        m_groupFolder = m_at.folder;
+        m_newFileGroup = (folder.st_mode & S_ISGID) ? folder.st_gid : ownGroup;
+    }
+    return gid == m_newFileGroup;
 }
 
 bool FileHandle::ReplacesFileOf(const FileHandle &source) const

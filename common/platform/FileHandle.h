@@ -79,6 +79,7 @@ private:
     bool CheckTypeBeyond(qint64 got);
     qint64 ReadFully(void *buffer, qint64 count);
     int CommitUnnamed();
+    bool NewFileOwnedBy(uid_t uid, gid_t gid);
 
     int m_fd = -1;
     bool m_writing = false;
@@ -90,6 +91,9 @@ private:
     AtPath m_at;           // the name the caller asked for, in its folder
     QByteArray m_tempName; // a write: the name being written, in the same folder
     struct stat m_st = {};  // a read: the open file; a replacing write: the replaced file
+    // The folder whose new files get the group m_newFileGroup (its own with set-group-id).
+    std::shared_ptr<const FolderFd> m_groupFolder;
+    gid_t m_newFileGroup = 0;
 };
 
 } // namespace Platform

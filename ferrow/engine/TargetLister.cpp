@@ -34,10 +34,22 @@ void CTargetLister::Start(CFindFiles &list, const QString &path, quintptr connec
 bool CTargetLister::Wait()
 {
     std::unique_lock lock(m_mutex);
+    if (m_pList)
+        return ListHere(lock);
     m_wake.wait(lock, [this] { return m_bDone; });
     if (!m_bListed)
         Platform::SetLastError(m_nError);
     return m_bListed;
+}
+
+// On a busy machine the thread may not have had its turn by the time the source is listed:
+// waiting for it would cost a scheduling delay a folder, and listing here costs nothing more.
+bool CTargetLister::ListHere(std::unique_lock<std::mutex> &lock)
+{
+    CFindFiles *list = m_pList;
+    m_pList = nullptr; // the thread leaves it alone now
+    lock.unlock();
+    return list->ListFolder(m_strPath, m_hConnect, m_nFlags, m_pCancel);
 }
 
 void CTargetLister::run()
@@ -48,6 +60,7 @@ void CTargetLister::run()
         if (m_bQuit)
             return;
         CFindFiles *list = m_pList;
+        m_pList = nullptr; // taken: Wait no longer lists it itself
         const QString path = m_strPath;
         const quintptr connection = m_hConnect;
         const quint32 flags = m_nFlags;
@@ -56,7 +69,6 @@ void CTargetLister::run()
         const bool listed = list->ListFolder(path, connection, flags, cancel);
         const quint32 error = listed ? 0 : Platform::GetLastError();
         lock.lock();
-        m_pList = nullptr;
         m_bListed = listed;
         m_nError = error;
         m_bDone = true;

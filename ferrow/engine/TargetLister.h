@@ -23,15 +23,16 @@ public:
     void Start(CFindFiles &list, const QString &path, quintptr connection, quint32 flags,
                const std::atomic_int *cancel);
     // Waits for the listing; false (the last error of the listing set) when the folder could
-    // not be read.
+    // not be read. A listing the thread has not taken up yet is done here instead.
     bool Wait();
 
 private:
     void run() override;
+    bool ListHere(std::unique_lock<std::mutex> &lock);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    CFindFiles *m_pList = nullptr; // a listing to do; null when there is none
+    CFindFiles *m_pList = nullptr; // a listing to do; null when there is none or it was taken
     QString m_strPath;
     quintptr m_hConnect = 0;
     quint32 m_nFlags = 0;

@@ -31,13 +31,6 @@ static void InitIconResource()
     Q_INIT_RESOURCE(icons);
 }
 
-StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay)
-{
-    if (!hasDisplay || commandLine.m_bConsole || commandLine.m_bHelp || commandLine.m_bVersion)
-        return StartPath::Console;
-    return StartPath::Gui;
-}
-
 QIcon AppIcon()
 {
     InitIconResource();

@@ -3,6 +3,7 @@
 
 #include "ferrow/app/RunQueue.h"
 #include "ferrow/app/ScheduleCheck.h"
+#include "ferrow/app/StartPath.h"
 
 #include <QIcon>
 #include <QList>
@@ -19,10 +20,6 @@ class CTrayIcon;
 class QTimer;
 class QWidget;
 
-enum class StartPath { Console, Gui };
-
-// The window program needs a display; -console, --help and --version stay in the terminal.
-StartPath ChooseStartPath(const CFwCommandLineInfo &commandLine, bool hasDisplay);
 // The program's icon, from the same .svg that is installed for the desktop; it is the window icon,
 // the notification icon and the About box's picture. Drawing it needs Qt's SVG icon plugin.
 QIcon AppIcon();

@@ -35,6 +35,7 @@ class tst_CopyFile : public QObject
 private Q_SLOTS:
     void copyCarriesContentTimesMode_data();
     void copyCarriesContentTimesMode();
+    void ownerAndSetIdBitsKeptAsRoot_data();
     void ownerAndSetIdBitsKeptAsRoot();
     void copyOntoItselfTakesFreeName();
     void symbolicLinkCopiedAsLink_data();
@@ -88,21 +89,42 @@ void tst_CopyFile::copyCarriesContentTimesMode()
     QCOMPARE(tree.List(u"dst"_s), QStringList{u"f.bin"_s}); // nothing left beside it
 }
 
+void tst_CopyFile::ownerAndSetIdBitsKeptAsRoot_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<uint>("folderGroup"); // 0: a plain target folder, else set-group-id with it
+    QTest::newRow("another owner") << 1234u << 2345u << 0u;
+    QTest::newRow("own file") << 0u << 0u << 0u;
+    // A new file there takes the folder's group, which the source does not have.
+    QTest::newRow("own file, set-group-id folder") << 0u << 0u << 2345u;
+    QTest::newRow("the folder's group, set-group-id folder") << 0u << 2345u << 2345u;
+}
+
 void tst_CopyFile::ownerAndSetIdBitsKeptAsRoot()
 {
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(uint, folderGroup);
     if (::geteuid() != 0)
         QSKIP("only root may give a file another owner");
     TestTree tree({u"src/tool=#!/bin/sh"_s, u"dst/"_s});
     const QByteArray source = QFile::encodeName(tree.Path(u"src/tool"_s));
-    QCOMPARE(::chown(source.constData(), 1234, 2345), 0);
+    QCOMPARE(::chown(source.constData(), uid, gid), 0);
     tree.SetMode(u"src/tool"_s, 06755); // after chown, which clears set-id bits
+    if (folderGroup != 0) {
+        QCOMPARE(::chown(QFile::encodeName(tree.Path(u"dst"_s)).constData(), 0, folderGroup), 0);
+        tree.SetMode(u"dst"_s, 02755);
+    }
 
     FileOpProbe op;
+    // Through an anchored target, as a run writes.
+    QVERIFY(op.m_dst.SetRoot(tree.Path(u"dst"_s)));
     QVERIFY(op.CopyFile(tree.Path(u"src/tool"_s), tree.Path(u"dst/tool"_s), EntryOf(tree.Path(u"src/tool"_s))));
     struct stat st;
     QCOMPARE(::lstat(QFile::encodeName(tree.Path(u"dst/tool"_s)).constData(), &st), 0);
-    QCOMPARE(st.st_uid, uid_t(1234));
-    QCOMPARE(st.st_gid, gid_t(2345));
+    QCOMPARE(st.st_uid, uid_t(uid));
+    QCOMPARE(st.st_gid, gid_t(gid));
     QCOMPARE(st.st_mode & 07777, 06755u);
 }
 
@@ -277,22 +299,32 @@ void tst_CopyFile::compareContents_data()
     QTest::addColumn<bool>("sourceExists");
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<qint64>("listedSize"); // -1: not listed, the files are looked at
 
     const QByteArray block = TestTree::Pattern(1024);
     const QByteArray tail = "tail";
     QByteArray lastDiffers = block + block + tail;
     lastDiffers[lastDiffers.size() - 1] = 'X';
 
-    QTest::newRow("equal over several blocks") << block + block + tail << block + block + tail << true << true << 1;
-    QTest::newRow("equal, whole blocks") << block + block << block + block << true << true << 1;
-    QTest::newRow("last byte differs") << block + block + tail << lastDiffers << true << true << -1;
-    QTest::newRow("target is a shorter prefix") << block + block << block << true << true << -1;
-    QTest::newRow("target is longer") << block << block + block << true << true << -1;
-    QTest::newRow("short source, longer target") << tail << tail + tail << true << true << -1;
-    QTest::newRow("both empty") << QByteArray() << QByteArray() << true << true << 1;
-    QTest::newRow("empty source, target not") << QByteArray() << tail << true << true << -1;
-    QTest::newRow("missing target") << tail << QByteArray() << true << false << 0;
-    QTest::newRow("missing source") << QByteArray() << tail << false << true << 0;
+    QTest::newRow("equal over several blocks") << block + block + tail << block + block + tail << true << true << 1 << qint64(-1);
+    QTest::newRow("equal, whole blocks") << block + block << block + block << true << true << 1 << qint64(-1);
+    QTest::newRow("last byte differs") << block + block + tail << lastDiffers << true << true << -1 << qint64(-1);
+    QTest::newRow("target is a shorter prefix") << block + block << block << true << true << -1 << qint64(-1);
+    QTest::newRow("target is longer") << block << block + block << true << true << -1 << qint64(-1);
+    QTest::newRow("short source, longer target") << tail << tail + tail << true << true << -1 << qint64(-1);
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true << true << 1 << qint64(-1);
+    QTest::newRow("empty source, target not") << QByteArray() << tail << true << true << -1 << qint64(-1);
+    QTest::newRow("missing target") << tail << QByteArray() << true << false << 0 << qint64(-1);
+    QTest::newRow("missing source") << QByteArray() << tail << false << true << 0 << qint64(-1);
+    // As a run compares files it has just listed with one size; they may have changed since.
+    QTest::newRow("listed, equal") << tail << tail << true << true << 1 << qint64(4);
+    QTest::newRow("listed, equal over blocks") << block + block + tail << block + block + tail << true << true << 1
+                                               << qint64(2 * 1024 + 4);
+    QTest::newRow("listed, last byte differs") << block + block + tail << lastDiffers << true << true << -1
+                                               << qint64(2 * 1024 + 4);
+    QTest::newRow("listed, target grew") << tail << tail + tail << true << true << -1 << qint64(4);
+    QTest::newRow("listed, target shrank") << block + tail << block << true << true << -1 << qint64(1024 + 4);
+    QTest::newRow("listed, source grew") << block + tail << block << true << true << -1 << qint64(1024);
 }
 
 void tst_CopyFile::compareContents()
@@ -302,6 +334,7 @@ void tst_CopyFile::compareContents()
     QFETCH(bool, sourceExists);
     QFETCH(bool, targetExists);
     QFETCH(int, expected);
+    QFETCH(qint64, listedSize);
 
     TestTree tree;
     if (sourceExists)
@@ -310,7 +343,7 @@ void tst_CopyFile::compareContents()
         tree.MakeFile(u"b"_s, target);
     FileOpProbe op;
     op.m_nBufSize = 1024;
-    QCOMPARE(op.CompareContents(tree.Path(u"a"_s), tree.Path(u"b"_s)), expected);
+    QCOMPARE(op.CompareContents(tree.Path(u"a"_s), tree.Path(u"b"_s), listedSize), expected);
 }
 
 REGISTER_TEST(tst_CopyFile)

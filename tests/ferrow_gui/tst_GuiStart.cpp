@@ -59,6 +59,7 @@ private Q_SLOTS:
     void secondProcessHandsOver_data();
     void secondProcessHandsOver();
     void labelStartTakesSecondStarts();
+    void windowNeedsItsModule();
 };
 
 void tst_GuiStart::startPath_data()
@@ -248,6 +249,35 @@ void tst_GuiStart::labelStartTakesSecondStarts()
     QCOMPARE(second.exitCode(), 0);
     // The first one took the request and is still there, its run waiting for an answer.
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+// The window lives in a module beside the program; a program moved away from it still runs
+// sheets in the terminal, and a window start says what is missing instead of crashing.
+void tst_GuiStart::windowNeedsItsModule()
+{
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    QTemporaryDir alone;
+    QVERIFY(config.isValid() && runtime.isValid() && alone.isValid());
+    const QString program = alone.filePath(u"ferrow"_s);
+    QVERIFY(QFile::copy(FerrowBinary(), program));
+    const QProcessEnvironment environment =
+        StartEnvironment(config.path(), runtime.path(), runtime.filePath(u"ferrow-test"_s));
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(program, {});
+    QVERIFY(window.waitForFinished(15000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    QVERIFY2(window.readAllStandardError().contains("cannot load the main window"), "no reason given");
+
+    QProcess console;
+    console.setProcessEnvironment(environment);
+    console.start(program, {u"--version"_s});
+    QVERIFY(console.waitForFinished(15000));
+    QCOMPARE(console.exitCode(), 0);
+    QVERIFY(!console.readAllStandardOutput().isEmpty());
 }
 
 REGISTER_TEST(tst_GuiStart)
