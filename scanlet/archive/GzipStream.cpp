@@ -103,15 +103,8 @@ long CGzipStream::Read(archive *a, const void **block)
             return -1;
         if (m_bEnd)
             return 0;
-        if (m_pState->avail_in == 0) {
-            if (m_bInputEnd) {
-                archive_set_error(a, EILSEQ, "Truncated gzip input");
-                return -1;
-            }
-            if (!FillInput(a))
-                return -1;
-            continue;
-        }
+        if (m_pState->avail_in == 0 && !m_bInputEnd && !FillInput(a))
+            return -1;
         const uint32_t inputBefore = m_pState->avail_in;
         m_pState->next_out = m_out.data();
         m_pState->avail_out = uint32_t(m_out.size());
@@ -124,14 +117,14 @@ long CGzipStream::Read(archive *a, const void **block)
         const size_t produced = m_out.size() - m_pState->avail_out;
         if (produced > 0)
             return long(produced);
-        // Nothing taken and nothing given: the inflater wants more than the buffer holds.
-        if (m_pState->avail_in == inputBefore && m_pState->block_state != ISAL_BLOCK_FINISH) {
-            if (m_bInputEnd || inputBefore == m_in.size()) {
-                archive_set_error(a, EILSEQ, "Truncated gzip input");
-                return -1;
-            }
-            if (!FillInput(a))
-                return -1;
+        if (m_pState->block_state == ISAL_BLOCK_FINISH || m_pState->avail_in != inputBefore)
+            continue;
+        // Nothing taken and nothing given: the inflater needs more input than there is.
+        if (m_bInputEnd || inputBefore == m_in.size()) {
+            archive_set_error(a, EILSEQ, "Truncated gzip input");
+            return -1;
         }
+        if (!FillInput(a))
+            return -1;
     }
 }
