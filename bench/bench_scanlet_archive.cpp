@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the browser's archive listing and extraction, offscreen, for scanlet_archive.sh:
 //   bench_scanlet_archive list ARCHIVE            list the archive in the view, shown sorted, then exit;
-//                                                 prints the listing's own time
+//                                                 prints start_ms (exec to the window shown, with
+//                                                 BENCH_EXEC_NS) and work_ms (the folder asked for
+//                                                 to the listing painted: what a user of a running
+//                                                 browser waits for)
 //   bench_scanlet_archive extract ARCHIVE FOLDER  extract it into FOLDER (the worker's code, no window)
 //   bench_scanlet_archive entry ARCHIVE FOLDER NAME  extract the one entry NAME into FOLDER, as
 //                                                 opening it from the list does (no window)
 //   bench_scanlet_archive probe ARCHIVE           longest UI-thread gap while the view lists the
 //                                                 archive and then extracts it with Extract Here
 #include "bench/BenchSupport.h"
+#include "bench/ExecClock.h"
 #include "scanlet/archive/ArchiveExtract.h"
 #include "scanlet/archive/Archiver.h"
 #include "scanlet/list/ListSettings.h"
@@ -68,10 +72,12 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("list")) {
         // The listing alone, without the program's start, for comparing with the work of a
         // command-line lister.
+        const qint64 started = MsSinceExec();
         QElapsedTimer clock;
         clock.start();
         const bool listed = ShowAndWait(app, view, archive);
-        std::printf("listed %d entries in %lld ms\n", view.Model()->rowCount(), clock.elapsed());
+        std::printf("listed %d entries: start_ms=%lld work_ms=%lld\n", view.Model()->rowCount(),
+                    static_cast<long long>(started), static_cast<long long>(clock.elapsed()));
         return listed && view.Model()->rowCount() > 0 ? 0 : 1;
     }
 

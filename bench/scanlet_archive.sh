@@ -7,13 +7,16 @@
 #  - listing the 7z, against `bsdtar -tf`;
 #  - the longest gap of a 5 ms timer on the UI thread while the view lists and extracts the zip;
 #  - opening the first entry of a ~97 MB tar.gz of random data, against `tar --occurrence=1`.
-# Pairs run A B, then B A, ...; the median of the per-pair ratios ours/theirs is reported. Both
-# sides include their process start.
+# Pairs run A B, then B A, ...; the median of the per-pair ratios ours/theirs is reported. The
+# listings give two ratios (work_pairs.sh): the view's work from the folder asked for to the
+# listing painted, as in a running browser, and our whole process with Qt's start, both against
+# the peer's whole run; extraction and the first entry run without a window, whole processes.
 # Usage: bench/scanlet_archive.sh [ROUNDS] [WORKDIR]   (WORKDIR default: /dev/shm when it fits)
 # ROWS="zip-list zip-extract targz-list targz-extract 7z-list entry probe" picks rows (all by
 # default); DRIVER=path runs another build of bench_scanlet_archive (for before and after).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/work_pairs.sh"
 rounds=${1:-7}
 install_missing unzip:unzip zip:zip bc:bc bsdtar:libarchive-tools
 work=$(choose_work_dir scanlet_archive 600000 "${2:-}")
@@ -62,7 +65,7 @@ prepare() { :; }
 if wanted zip-list; then
     echo "== listing 20,000 entries: view vs unzip -l"
     "$driver" list "$zipfile"; unzip -l "$zipfile" >/dev/null
-    pairs "listing" "$driver" list "$zipfile" -- unzip -l "$zipfile"
+    work_pairs "listing" "$driver" list "$zipfile" -- unzip -l "$zipfile"
 fi
 
 out="$work/out"
@@ -77,11 +80,11 @@ fi
 prepare() { :; }
 if wanted targz-list; then
     echo "== listing the tar.gz of 20,000 entries: view vs bsdtar -tf"
-    pairs "tar.gz listing" "$driver" list "$targzfile" -- bsdtar -tf "$targzfile"
+    work_pairs "tar.gz listing" "$driver" list "$targzfile" -- bsdtar -tf "$targzfile"
 fi
 if wanted 7z-list; then
     echo "== listing the 7z of 20,000 entries: view vs bsdtar -tf"
-    pairs "7z listing" "$driver" list "$sevenzfile" -- bsdtar -tf "$sevenzfile"
+    work_pairs "7z listing" "$driver" list "$sevenzfile" -- bsdtar -tf "$sevenzfile"
 fi
 prepare() { rm -rf "$out"; mkdir -p "$out"; sync; }
 if wanted targz-extract; then

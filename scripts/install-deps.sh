@@ -10,6 +10,7 @@ packages=(
     qt6-translations-l10n  # Qt's own texts (buttons of message boxes) under a Japanese locale
     libqt6svg6  # Qt's SVG plugins: the program icons are .svg files
     libarchive-dev
+    libisal-dev  # ISA-L's inflate: the browser reads gzipped tars with it
     libglib2.0-dev  # GIO: the browser's Open With (the desktop's MIME associations)
     fonts-ipafont-gothic
     attr acl  # the metadata tests read extended attributes and ACLs as users see them

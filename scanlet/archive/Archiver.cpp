@@ -5,6 +5,7 @@
 #include "common/platform/FileHandle.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/NameCodec.h"
+#include "scanlet/archive/GzipStream.h"
 #include "scanlet/archive/ZipDirectory.h"
 
 #include <archive.h>
@@ -160,12 +161,18 @@ bool CArchiver::Open(const QString &path, int mode)
         return false;
     }
     SupportLibrary(a, m_nLibrary);
-    if (archive_read_open_fd(a, file->Descriptor(), 64 * 1024) != ARCHIVE_OK) {
+    // A gzipped tar is decompressed by our own faster reader; libarchive sees the plain tar.
+    std::unique_ptr<CGzipStream> gzip;
+    if (m_nLibrary == LIB_TAR && CGzipStream::IsGzip(file->Descriptor()))
+        gzip = std::make_unique<CGzipStream>(file->Descriptor());
+    const int opened = gzip ? gzip->OpenOn(a) : archive_read_open_fd(a, file->Descriptor(), 64 * 1024);
+    if (opened != ARCHIVE_OK) {
         m_strError = ArchiveErrorText(a);
         archive_read_free(a);
         Platform::SetLastError(ERROR_NOT_SUPPORTED);
         return false;
     }
+    m_pGzip = std::move(gzip);
     m_pArchive = a;
     if (m_nLibrary == LIB_ZIP)
         m_packedSizes = ReadZipPackedSizes(file->Descriptor());
@@ -181,6 +188,7 @@ void CArchiver::Close()
         archive_read_free(m_pArchive);
         m_pArchive = nullptr;
     }
+    m_pGzip.reset();
     m_pFile.reset();
     m_packedSizes.clear();
     m_entry = {};

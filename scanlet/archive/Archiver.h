@@ -8,6 +8,7 @@
 
 struct archive;
 struct archive_entry;
+class CGzipStream;
 namespace Platform { class FileHandle; }
 
 // The current entry of an open archive.
@@ -91,6 +92,7 @@ private:
 
     archive *m_pArchive = nullptr;
     std::unique_ptr<Platform::FileHandle> m_pFile;
+    std::unique_ptr<CGzipStream> m_pGzip; // reads m_pFile for the archive, when it is a gzipped tar
     ArchiveEntryRecord m_entry;
     QString m_strError;
     QHash<QByteArray, quint64> m_packedSizes; // zip: compressed sizes from the central directory
