@@ -66,13 +66,16 @@ SlRowOrder SortRows(const CFindFiles &list, int columnKey, bool directionFlag, c
     if (column.nSortKey == SORT_NAME && !byUse) {
         const CNameKeys keys(list);
         const bool descending = g_bSortDescending;
-        std::stable_sort(order.begin(), order.end(), [&](quint32 ia, quint32 ib) {
-            const bool folderA = list.GetAt(ia).IsDirectory();
-            if (folderA != list.GetAt(ib).IsDirectory())
-                return folderA;
-            const int byName = keys.Compare(list, ia, ib);
-            return descending ? byName > 0 : byName < 0;
-        });
+        // Folders first in one pass, so the comparisons read only the keys, not the entries
+        // scattered over the listing.
+        const auto files = std::stable_partition(order.begin(), order.end(),
+                                                 [&](quint32 entry) { return list.GetAt(entry).IsDirectory(); });
+        const auto byName = [&](quint32 ia, quint32 ib) {
+            const int compared = keys.Compare(list, ia, ib);
+            return descending ? compared > 0 : compared < 0;
+        };
+        std::stable_sort(order.begin(), files, byName);
+        std::stable_sort(files, order.end(), byName);
         return order;
     }
     std::stable_sort(order.begin(), order.end(), [&](quint32 ia, quint32 ib) {
