@@ -180,8 +180,7 @@ private:
     void RemoveTargetFolder(const QString &subRel);
     int RunFileOp(int operation, const QString &srcDir, const QString &dstDir,
                   const CFindData *srcEntry, const CFindData *dstEntry);
-    bool RunListedFileOp(int operation, const FolderReport &report, const CFwEntry &srcEntry,
-                         qint32 partner);
+    bool RunListedFileOp(int operation, const FolderReport &report, const CFindData &src, qint32 partner);
     void WriteHeaderOnce(FolderReport &report, bool target);
     QString FileLine(QStringView name) const;
     void WriteNote(const QString &note);

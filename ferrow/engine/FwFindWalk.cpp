@@ -306,10 +306,10 @@ bool CFwFind::HandleFiles(FolderReport &report, bool pair, bool skipFiles)
             if (m_bRemoving && !acts)
                 m_strNote = u" ... Removed"_s; // the preview of a target-only folder's files
             if (acts) {
-                m_pLogDlg->SetItemText(m_srcEntries.GetName(s));
+                const CFindData src = m_srcEntries.ToFindData(s);
+                m_pLogDlg->SetItemText(src.GetName());
                 Progress(0);
-                const qint32 partner = pair ? m_aPartner[size_t(i)] : -1;
-                ok = RunListedFileOp(op, report, s, partner);
+                ok = RunListedFileOp(op, report, src, pair ? m_aPartner[size_t(i)] : -1);
             }
             if (IsCanceled())
                 return false;
@@ -532,12 +532,9 @@ bool CFwFind::PrepareTargetFolder(const QString &dstSub)
     return true;
 }
 
-// A file of the source listing and its target twin (partner, or -1) as the file operations
-// take them.
-bool CFwFind::RunListedFileOp(int operation, const FolderReport &report, const CFwEntry &srcEntry,
-                              qint32 partner)
+// A file of the source listing with its target twin (partner, or -1) from the target listing.
+bool CFwFind::RunListedFileOp(int operation, const FolderReport &report, const CFindData &src, qint32 partner)
 {
-    const CFindData src = m_srcEntries.ToFindData(srcEntry);
     if (partner < 0)
         return RunFileOp(operation, report.srcDir, report.dstDir, &src, nullptr) != 0;
     const CFindData dst = m_dstEntries.ToFindData(m_dstEntries.GetAt(partner));
