@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Folder enumeration in the manner of FindFirstFile/FindNextFile over readdir and statx.
+// Folder enumeration in the manner of FindFirstFile/FindNextFile over getdents64 and statx.
 #include "common/platform/FileSystem.h"
 #include "common/platform/NameCodec.h"
 #include "common/platform/StatRecord.h"
@@ -8,14 +8,52 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace Platform {
 
 namespace {
+// An open folder's entries, read straight with getdents64: fdopendir would look at the
+// descriptor three more times (fstat, two fcntl) for what O_DIRECTORY | O_CLOEXEC already say.
+class FolderReader
+{
+public:
+    explicit FolderReader(int fd) : m_fd(fd) {}
+    ~FolderReader() { ::close(m_fd); }
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+    int Fd() const { return m_fd; }
+    // The next entry; null at the end (errno 0) or on a failure (errno set).
+    const dirent64 *Next();
+
+private:
+    int m_fd;
+    ssize_t m_size = 0;
+    ssize_t m_pos = 0;
+    alignas(dirent64) char m_buffer[32768];
+};
+
+const dirent64 *FolderReader::Next()
+{
+    if (m_pos >= m_size) {
+        const ssize_t n = ::getdents64(m_fd, m_buffer, sizeof m_buffer);
+        if (n <= 0) {
+            if (n == 0)
+                errno = 0;
+            return nullptr;
+        }
+        m_size = n;
+        m_pos = 0;
+    }
+    const auto *entry = reinterpret_cast<const dirent64 *>(m_buffer + m_pos);
+    m_pos += entry->d_reclen;
+    return entry;
+}
+
 struct Enumeration {
-    DIR *dir = nullptr;       // null for a single-path search
-    QByteArray pattern;       // empty: every name
+    std::unique_ptr<FolderReader> dir; // null for a single-path search
+    QByteArray pattern;                // empty: every name
 };
 
 bool HasWildcard(const QByteArray &component)
@@ -66,10 +104,9 @@ bool FillRecord(int dirFd, const char *name, size_t nameLength, FindRecord &reco
 // read error (mapped errno).
 bool ReadMatching(Enumeration &e, FindRecord &record)
 {
-    const int fd = ::dirfd(e.dir);
+    const int fd = e.dir->Fd();
     for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(e.dir);
+        const dirent64 *entry = e.dir->Next();
         if (!entry) {
             if (errno != 0)
                 SetLastErrno(errno);
@@ -105,21 +142,18 @@ FindHandle FindSingle(const QByteArray &path, FindRecord &record, PathAnchor *an
     return reinterpret_cast<FindHandle>(new Enumeration);
 }
 
-DIR *OpenFolderAt(const QByteArray &folder, PathAnchor *anchor)
+std::unique_ptr<FolderReader> OpenFolderAt(const QByteArray &folder, PathAnchor *anchor)
 {
     AtPath at;
     if (!ResolveFolderAt(anchor, folder, at))
         return nullptr;
     const int fd = ::openat(at.Fd(), at.name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        const int err = errno;
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0) {
         // The folder itself is what is missing here, whatever its parent.
-        SetLastError(err == ENOENT ? ERROR_PATH_NOT_FOUND : MapErrno(err));
+        SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : MapErrno(errno));
+        return nullptr;
     }
-    return dir;
+    return std::make_unique<FolderReader>(fd);
 }
 } // namespace
 
@@ -136,14 +170,13 @@ FindHandle FindFirstFile(const QString &spec, FindRecord &record, PathAnchor *an
         return FindSingle(encoded, record, anchor);
 
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : encoded.left(slash);
-    DIR *dir = OpenFolderAt(folder, anchor);
+    std::unique_ptr<FolderReader> dir = OpenFolderAt(folder, anchor);
     if (!dir)
         return INVALID_FIND_HANDLE;
-    auto *e = new Enumeration{dir, (last == "*" || last == "*.*") ? QByteArray() : last};
+    auto *e = new Enumeration{std::move(dir), (last == "*" || last == "*.*") ? QByteArray() : last};
     if (!ReadMatching(*e, record)) {
         if (GetLastError() == ERROR_NO_MORE_FILES)
             SetLastError(ERROR_FILE_NOT_FOUND);
-        ::closedir(dir);
         delete e;
         return INVALID_FIND_HANDLE;
     }
@@ -168,10 +201,7 @@ void FindClose(FindHandle handle)
 {
     if (handle == 0 || handle == INVALID_FIND_HANDLE)
         return;
-    auto *e = reinterpret_cast<Enumeration *>(handle);
-    if (e->dir)
-        ::closedir(e->dir);
-    delete e;
+    delete reinterpret_cast<Enumeration *>(handle);
 }
 
 bool GetFileInfo(const QString &path, FindRecord &record, PathAnchor *anchor)
