@@ -50,7 +50,7 @@ std::vector<qint32> PairSortedNames(const CFwEntryList &source, QStringList &dro
 // pairs entries by name, acts on the selected files and reports through the run window. Built,
 // used and destroyed by the run's worker thread, which owns every member; the state it shares
 // with the window (cancel flag, byte counters) lives in the window.
-class CFwFind : public CFTPFindFiles, public CFTPFileOp
+class CFwFind : public CFwListing, public CFTPFileOp
 {
 public:
     explicit CFwFind(CRunWindow &window);
@@ -105,8 +105,8 @@ public:
     bool m_bCounting = false;
     bool m_bProgress = false;
     CFwListing m_dstList;
-    // The entries of the folders listed now; the base's array stays empty.
-    CFwEntryList m_srcEntries;
+    // The source side's entries of the folder listed now (this object lists the source).
+    CFwEntryList &m_srcEntries = m_entries;
     CFwEntryList &m_dstEntries = m_dstList.m_entries;
     bool m_bHasTarget = false;
     bool m_bListAll = false;
@@ -125,19 +125,6 @@ public:
     QStringList m_aExclPaths;
     quint32 m_nMaskFlags = 0;
     quint64 m_nSizeLimit = 0;
-
-    // The source side's entries live in m_srcEntries.
-    qsizetype GetCount() const = delete;
-    bool IsEmpty() const = delete;
-    void SortByName() = delete;
-    void GetAt(qsizetype) const = delete;
-    void operator[](qsizetype) const = delete;
-    void begin() const = delete;
-    void end() const = delete;
-
-protected:
-    CFindData *KeepEntry(CFindData &&entry) override { return m_srcEntries.Keep(std::move(entry)); }
-    void ClearEntries() override { m_srcEntries.Clear(); }
 
 private:
     // What one ProcessFolder call has written so far.

@@ -4,8 +4,9 @@
 #include "common/FTPFindFiles.h"
 #include "ferrow/engine/FwEntryList.h"
 
-// A listing whose entries go to a packed entry list (the target side of a run). The array of
-// the base stays empty, so its entry accessors are hidden here.
+// A listing whose entries go to a packed entry list: the target side of a run, and the base of
+// the run itself for the source side. The array of the base stays empty, so its entry
+// accessors are hidden here.
 class CFwListing : public CFTPFindFiles
 {
 public:
