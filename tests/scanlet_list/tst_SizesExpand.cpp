@@ -193,9 +193,9 @@ void tst_SizesExpand::walkGoesWithItsView()
         QSKIP("no FUSE here (needs /dev/fuse, fuse3 and root)");
     QVERIFY(WalksSettled());
     auto window = std::make_unique<ListWindow>();
-    // The walk cannot end before it has listed "hang", which never answers.
+    // The walk cannot end once it lists "hang", which never answers.
     QVERIFY(StartExpanded(*window, tree.Path(u"share"_s)));
-    QVERIFY(QTest::qWaitFor([] { return ThreadsNamed("sl-expand") == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([] { return ThreadsListing("sl-expand") == 1; }, 5000));
     window.reset();
     QCOMPARE(ThreadsNamed("sl-expand"), 1);
     share.Unstall();

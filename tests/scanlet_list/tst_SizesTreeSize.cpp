@@ -524,6 +524,7 @@ void tst_SizesTreeSize::calculationGoesWithItsView()
     QVERIFY(window->view->IsStoppable());
     // A worker reads "hang", which never answers: the calculation cannot end.
     QVERIFY(QTest::qWaitFor([&] { return window->view->TreeSizes()->StatusText().endsWith(u"/hang"_s); }, 10000));
+    QVERIFY(QTest::qWaitFor([] { return ThreadsListing("sl-tree-size") > 0; }, 10000));
     window.reset();
     QVERIFY(ThreadsNamed("sl-tree-size") > 0);
     share.Unstall();
