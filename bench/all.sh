@@ -90,7 +90,7 @@ print_browser() {
             /ours[^0-9]*[0-9.]+s .* [0-9.]+s$/ {
                 match($0, /ours[^0-9]*[0-9.]+s/); a = substr($0, RSTART, RLENGTH); gsub(/[^0-9.]/, "", a)
                 match($0, /[0-9.]+s$/); b = substr($0, RSTART, RLENGTH - 1)
-                if (b > 0) r[++n] = a / b
+                if (b + 0 > 0) r[++n] = a / b # numbers: ".78" is below "0" as a string
                 next
             }
             /median|gap|heap|selected|bytes/ { flush(); printf "    %s\n", $0 }
